@@ -1,0 +1,25 @@
+#pragma once
+
+#include "calc/Decimal.h"
+
+#include <functional>
+
+// The six values of one calculation; zero means "not given".
+struct CalculationValues {
+    Decimal CostPrice{9};
+    Decimal SellingPrice{7};
+    Decimal ProfitLM{7};
+    Decimal GP_Markup{7};
+    Decimal GP_Margin{7};
+    Decimal CostPricePercent{9};
+};
+
+// The toolkit's beep, supplied by the window: Beep(150, 16) is the warning beep.
+using BeepService = std::function<void(int, int)>;
+
+// Sets all six values to zero.
+void ClearBranch(CalculationValues& values);
+
+// Fills in the values that the two given ones determine, or sounds the warning beep
+// and clears all six when the given values match no supported pair.
+void CalculateBranch(CalculationValues& values, const BeepService& beep);
