@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# One entry point for people and CI. Each command first installs what is missing.
+#   ./build.sh run     build and start the calculator
+#   ./build.sh test    build with warnings as errors and run every test headless
+#   ./build.sh asan    the same under the address and undefined-behaviour sanitizers
+#   ./build.sh bench   build and run the settings-file benchmark
+#   ./build.sh format  clang-format every tracked C++ file
+set -euo pipefail
+cd "$(dirname "$0")"
+
+jobs=$(nproc)
+
+configure_and_build() {
+    scripts/install-deps.sh
+    cmake --preset "$1" >/dev/null
+    cmake --build --preset "$1" -j "$jobs" "${@:2}"
+}
+
+case "${1:-}" in
+run)
+    configure_and_build dev
+    exec build/dev/app/zentavo
+    ;;
+test)
+    configure_and_build ci
+    ctest --preset ci -j "$jobs"
+    ;;
+asan)
+    configure_and_build asan
+    ctest --preset asan -j "$jobs"
+    ;;
+bench)
+    configure_and_build ci --target ini_bench
+    build/ci/bench/ini_bench
+    ;;
+format)
+    git ls-files '*.cpp' '*.h' | xargs clang-format -i
+    ;;
+*)
+    sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
+    exit 2
+    ;;
+esac
