@@ -56,6 +56,8 @@ struct ControlDef {
     // image: picture resource; button: icon resource ("BANNER2_JPG")
     std::string_view image;
     std::string_view tooltip;
+    // entry: the name a screen reader announces (the text of the field's label)
+    std::string_view accessibleName;
     std::string_view statusMessage;
     Justify justify = Justify::Left;
     bool transparent = false;

@@ -1,0 +1,123 @@
+#pragma once
+
+#include "platform/toolkit/DialogUnits.h"
+#include "platform/toolkit/WindowDefinition.h"
+
+#include <qnamespace.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+
+class Decimal;
+class QPoint;
+class QRect;
+class QString;
+class QWidget;
+
+// A window built from a definition over Qt Widgets.
+//
+// Event flow: Qt's signals and events become toolkit events (ToolkitEvents.h) that the
+// window hands, one at a time, to its handler. While the handler runs, the window answers
+// Event(), Field() and Accepted(); the handler's level code decides whether the default
+// handling follows (for a closing event: the window closes). An event that arises while
+// the handler runs waits until it has returned. Post() goes through Qt's event queue, so
+// a posted event arrives after the one being handled.
+//
+// Entries: an entry stores its typed value into its bound Decimal when its input is
+// accepted (Enter, leaving the field, or a button pressed while the field holds typed
+// text), before the entry's accepted event and before the accepted event of the button.
+// Input that is not a number or does not fit the bound value is rejected: the warning
+// beep, the field shows the value it had and keeps the focus, and the press of the button
+// that took the focus away is dropped.
+//
+// Controls are addressed by identifier: 1.. in declaration order, regions created at run
+// time after those. Positions are pixels in the window's client area.
+namespace toolkit {
+
+// Returns the level code for the current event.
+using EventHandler = std::function<std::uint8_t()>;
+
+class Window {
+public:
+    // `bindings` are the entries' values in the order in which the entries are declared;
+    // the window reads and writes them but never owns them, so they must outlive it.
+    Window(const WindowDef& definition, std::span<Decimal* const> bindings);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Shows the window, modal to `owner` when given. The window-opened event follows
+    // through the event queue.
+    void Open(QWidget* owner = nullptr);
+    bool IsOpen() const;
+    // Closes the window at once, without a closing event.
+    void Close();
+
+    void SetEventHandler(EventHandler handler);
+    // Called once, when the window has closed or a handler answered Level::Fatal: the
+    // event loop that runs the window ends there.
+    void SetFinishedHandler(std::function<void()> finished);
+
+    // The event being handled, and its control (WindowId for the window's own events).
+    int Event() const;
+    int Field() const;
+    // The control of the last accepted event.
+    int Accepted() const;
+
+    void Post(int event, int control = WindowId);
+    // Shows every bound value again (control 0), or the one of `control`.
+    void Display(int control = WindowId);
+    // Gives the focus to `control`, or to the first control after it that takes the focus.
+    void Select(int control);
+    // The window timer in hundredths of a second: an Events::Timer every period; 0 stops it.
+    void SetTimer(int hundredths);
+    int Timer() const;
+    // Property::AcceptAll; any other number reads 0 and is not stored.
+    int GetProperty(int property) const;
+    void SetProperty(int property, int value);
+
+    // The highest identifier in use: the definition's last control, or the last region.
+    int LastControl() const;
+    bool HasControl(int control) const;
+    QWidget* Control(int control) const;
+    // The identifier of the control with the object name `name` ("?CostPrice"), or 0.
+    int ControlByName(const QString& name) const;
+
+    // Per-control properties, readable and settable while the window runs. A colour is
+    // 0xRRGGBB or NoColor, the toolkit's default for that control.
+    QString Text(int control) const;
+    void SetText(int control, const QString& text);
+    std::uint32_t TextColor(int control) const;
+    void SetTextColor(int control, std::uint32_t color);
+    std::uint32_t Background(int control) const;
+    void SetBackground(int control, std::uint32_t color);
+    int FontWeight(int control) const; // 400 regular, 700 bold
+    bool FontUnderline(int control) const;
+    void SetFontStyle(int control, int weight, bool underline);
+    QRect Position(int control) const;
+    void SetPosition(int control, const QRect& rect);
+    bool Disabled(int control) const;
+    void SetDisabled(int control, bool disabled);
+    bool Hidden(int control) const;
+    void SetHidden(int control, bool hidden);
+    void SetPointer(int control, Qt::CursorShape shape);
+
+    // Lays an invisible region over `over`, with its position and size, and returns the
+    // region's identifier. The region reports Events::MouseIn, MouseMove and MouseOut and,
+    // for a click, Events::Accepted, all as events of the region.
+    int CreateRegion(int over);
+
+    // The pointer in client coordinates, wherever it is.
+    QPoint PointerPosition() const;
+    // The top-level widget: the owner of a message box, the thing to render.
+    QWidget* Handle() const;
+    const DialogUnits& Units() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d_;
+};
+
+} // namespace toolkit
