@@ -1,0 +1,129 @@
+#include "calc/Calculation.h"
+
+#include "calc/Fraction.h"
+
+#include <array>
+
+namespace {
+
+using Value = Decimal CalculationValues::*;
+using Expression = Fraction (*)(const CalculationValues&);
+
+constexpr int WarningBeepSound = 150;
+constexpr int WarningBeepFlags = 16;
+
+Fraction Exact(const Decimal& value) {
+    return Fraction::FromCents(value.Cents());
+}
+
+Fraction Hundred() {
+    return Fraction::Whole(100);
+}
+
+// The assignments of the cases. Each is evaluated exactly from the values as stored and
+// reduced to two decimals only when it is stored, so a quotient times 100 keeps its decimals.
+Fraction ProfitFromSellingAndMargin(const CalculationValues& v) {
+    return Exact(v.SellingPrice) * Exact(v.GP_Margin) / Hundred();
+}
+Fraction ProfitFromCostAndMarkup(const CalculationValues& v) {
+    return Exact(v.CostPrice) * Exact(v.GP_Markup) / Hundred();
+}
+Fraction ProfitFromPrices(const CalculationValues& v) {
+    return Exact(v.SellingPrice) - Exact(v.CostPrice);
+}
+Fraction ProfitFromCostAndMargin(const CalculationValues& v) {
+    return (Exact(v.CostPrice) * Exact(v.GP_Margin)) / (Hundred() - Exact(v.GP_Margin));
+}
+Fraction CostFromSellingAndProfit(const CalculationValues& v) {
+    return Exact(v.SellingPrice) - Exact(v.ProfitLM);
+}
+Fraction SellingFromCostAndProfit(const CalculationValues& v) {
+    return Exact(v.CostPrice) + Exact(v.ProfitLM);
+}
+Fraction MarkupFromProfit(const CalculationValues& v) {
+    return Exact(v.ProfitLM) / Exact(v.CostPrice) * Hundred();
+}
+Fraction MarginFromProfit(const CalculationValues& v) {
+    return Exact(v.ProfitLM) / Exact(v.SellingPrice) * Hundred();
+}
+Fraction PercentFromMargin(const CalculationValues& v) {
+    return Hundred() - Exact(v.GP_Margin);
+}
+
+struct Step {
+    Value target;
+    Expression expression;
+};
+
+struct SolvingCase {
+    std::array<Value, 3> mustBeZero;
+    std::array<Step, 4> steps;
+};
+
+using V = CalculationValues;
+
+// clang-format off
+// Tried in this order; the first case whose three tested values are all zero runs.
+constexpr std::array<SolvingCase, 6> SolvingCases{{
+    {{&V::CostPrice, &V::ProfitLM, &V::GP_Markup},
+     {{{&V::ProfitLM, ProfitFromSellingAndMargin}, {&V::CostPrice, CostFromSellingAndProfit},
+       {&V::GP_Markup, MarkupFromProfit}, {&V::CostPricePercent, PercentFromMargin}}}},
+    {{&V::CostPrice, &V::GP_Markup, &V::GP_Margin},
+     {{{&V::GP_Margin, MarginFromProfit}, {&V::CostPrice, CostFromSellingAndProfit},
+       {&V::GP_Markup, MarkupFromProfit}, {&V::CostPricePercent, PercentFromMargin}}}},
+    {{&V::SellingPrice, &V::GP_Markup, &V::GP_Margin},
+     {{{&V::SellingPrice, SellingFromCostAndProfit}, {&V::GP_Markup, MarkupFromProfit},
+       {&V::GP_Margin, MarginFromProfit}, {&V::CostPricePercent, PercentFromMargin}}}},
+    {{&V::SellingPrice, &V::ProfitLM, &V::GP_Margin},
+     {{{&V::ProfitLM, ProfitFromCostAndMarkup}, {&V::SellingPrice, SellingFromCostAndProfit},
+       {&V::GP_Margin, MarginFromProfit}, {&V::CostPricePercent, PercentFromMargin}}}},
+    {{&V::ProfitLM, &V::GP_Markup, &V::GP_Margin},
+     {{{&V::ProfitLM, ProfitFromPrices}, {&V::GP_Markup, MarkupFromProfit},
+       {&V::GP_Margin, MarginFromProfit}, {&V::CostPricePercent, PercentFromMargin}}}},
+    {{&V::SellingPrice, &V::ProfitLM, &V::GP_Markup},
+     {{{&V::ProfitLM, ProfitFromCostAndMargin}, {&V::SellingPrice, SellingFromCostAndProfit},
+       {&V::GP_Markup, MarkupFromProfit}, {&V::CostPricePercent, PercentFromMargin}}}},
+}};
+// clang-format on
+
+bool Applies(const SolvingCase& solvingCase, const CalculationValues& values) {
+    for (const Value tested : solvingCase.mustBeZero) {
+        if (!(values.*tested).IsZero()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Run(const SolvingCase& solvingCase, CalculationValues& values) {
+    for (const Step& step : solvingCase.steps) {
+        Decimal& target = values.*step.target;
+        // Always fits: ToCents limits the result to the target's capacity.
+        target.SetCents(step.expression(values).ToCents(target.MaxCents()));
+    }
+}
+
+} // namespace
+
+void ClearBranch(CalculationValues& values) {
+    values.CostPrice.Clear();
+    values.SellingPrice.Clear();
+    values.ProfitLM.Clear();
+    values.GP_Markup.Clear();
+    values.GP_Margin.Clear();
+    values.CostPricePercent.Clear();
+}
+
+void CalculateBranch(CalculationValues& values, const BeepService& beep) {
+    for (const SolvingCase& solvingCase : SolvingCases) {
+        if (Applies(solvingCase, values)) {
+            Run(solvingCase, values);
+            return;
+        }
+    }
+    // No supported pair: the warning beep first, while the fields still show the input.
+    if (beep) {
+        beep(WarningBeepSound, WarningBeepFlags);
+    }
+    ClearBranch(values);
+}

@@ -1,0 +1,45 @@
+#include "calc/Decimal.h"
+
+#include <algorithm>
+
+namespace {
+
+// Hundredths are held in 64 bits, so a value can have at most 18 digits.
+constexpr int LargestDigits = 18;
+
+} // namespace
+
+Decimal::Decimal(int digits) noexcept : digits_(std::clamp(digits, 1, LargestDigits)) {}
+
+std::int64_t Decimal::MaxCents() const noexcept {
+    std::int64_t limit = 1;
+    for (int i = 0; i < digits_; ++i) {
+        limit *= 10;
+    }
+    return limit - 1;
+}
+
+bool Decimal::Fits(std::int64_t cents) const noexcept {
+    const std::int64_t limit = MaxCents();
+    return cents >= -limit && cents <= limit;
+}
+
+bool Decimal::SetCents(std::int64_t cents) noexcept {
+    if (!Fits(cents)) {
+        return false;
+    }
+    cents_ = cents;
+    return true;
+}
+
+std::string Decimal::ToString() const {
+    // cents_ always fits, so its magnitude is below 10^18 and negating it is safe.
+    const std::int64_t magnitude = cents_ < 0 ? -cents_ : cents_;
+    const std::int64_t fraction = magnitude % 100;
+    std::string text = cents_ < 0 ? "-" : "";
+    text += std::to_string(magnitude / 100);
+    text += '.';
+    text += static_cast<char>('0' + fraction / 10);
+    text += static_cast<char>('0' + fraction % 10);
+    return text;
+}

@@ -1,0 +1,192 @@
+#include "calc/Calculation.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// In the order of the window: CostPrice, SellingPrice, ProfitLM, GP_Markup, GP_Margin,
+// CostPricePercent.
+using Six = std::array<std::string, 6>;
+
+// "-20.00" -> -2000; the rows always write two decimals.
+std::int64_t CentsOf(const std::string& text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string digits = negative ? text.substr(1) : text;
+    const auto point = digits.find('.');
+    EXPECT_TRUE(point != std::string::npos && digits.size() - point == 3) << text;
+    const std::int64_t cents =
+        std::stoll(digits.substr(0, point)) * 100 + std::stoll(digits.substr(point + 1));
+    return negative ? -cents : cents;
+}
+
+void Load(CalculationValues& values, const Six& texts) {
+    Decimal* const targets[] = {&values.CostPrice, &values.SellingPrice, &values.ProfitLM,
+                                &values.GP_Markup, &values.GP_Margin,    &values.CostPricePercent};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        ASSERT_TRUE(targets[i]->SetCents(CentsOf(texts[i]))) << texts[i];
+    }
+}
+
+Six Texts(const CalculationValues& values) {
+    return {values.CostPrice.ToString(), values.SellingPrice.ToString(),
+            values.ProfitLM.ToString(),  values.GP_Markup.ToString(),
+            values.GP_Margin.ToString(), values.CostPricePercent.ToString()};
+}
+
+enum class Press { Calculate, CalculateTwice, Clear };
+
+struct Row {
+    const char* name;
+    Six given;
+    Press press;
+    Six expected;
+    int beeps;
+};
+
+const Six Empty{"0.00", "0.00", "0.00", "0.00", "0.00", "0.00"};
+const Six Standard{"150.00", "200.00", "50.00", "33.33", "25.00", "75.00"};
+
+// clang-format off
+const Row Rows[] = {
+    // The five ways to the same six values.
+    {"Case5CostAndSellingPrice",  {"150.00", "200.00", "0.00", "0.00", "0.00", "0.00"}, Press::Calculate, Standard, 0},
+    {"Case1SellingPriceAndMargin", {"0.00", "200.00", "0.00", "0.00", "25.00", "0.00"}, Press::Calculate, Standard, 0},
+    {"Case2SellingPriceAndProfit", {"0.00", "200.00", "50.00", "0.00", "0.00", "0.00"}, Press::Calculate, Standard, 0},
+    {"Case3CostPriceAndProfit",    {"150.00", "0.00", "50.00", "0.00", "0.00", "0.00"}, Press::Calculate, Standard, 0},
+    {"Case6CostPriceAndMargin",    {"150.00", "0.00", "0.00", "0.00", "25.00", "0.00"}, Press::Calculate, Standard, 0},
+    {"Case4CostPriceAndMarkup",    {"80.00", "0.00", "0.00", "25.00", "0.00", "0.00"},
+     Press::Calculate, {"80.00", "100.00", "20.00", "25.00", "20.00", "80.00"}, 0},
+    {"PercentFromTheStoredMargin", {"100.00", "150.00", "0.00", "0.00", "0.00", "0.00"},
+     Press::Calculate, {"100.00", "150.00", "50.00", "50.00", "33.33", "66.67"}, 0},
+    {"QuotientRoundsUpAboveHalf",  {"150.00", "250.00", "0.00", "0.00", "0.00", "0.00"},
+     Press::Calculate, {"150.00", "250.00", "100.00", "66.67", "40.00", "60.00"}, 0},
+    {"NegativeProfitFlowsThrough", {"100.00", "80.00", "0.00", "0.00", "0.00", "0.00"},
+     Press::Calculate, {"100.00", "80.00", "-20.00", "-20.00", "-25.00", "125.00"}, 0},
+    // Rounding on store: 150.00 x 33.33 / 100 is 49.995.
+    {"HalfCentRoundsAwayFromZero", {"150.00", "0.00", "0.00", "33.33", "0.00", "0.00"}, Press::Calculate, Standard, 0},
+    {"NegativeHalfCentRoundsAwayFromZero", {"150.00", "0.00", "0.00", "-33.33", "0.00", "0.00"},
+     Press::Calculate, {"150.00", "100.00", "-50.00", "-33.33", "-50.00", "150.00"}, 0},
+
+    // Pairs that no case takes, and more than two inputs.
+    {"RejectsSellingPriceWithMarkup", {"0.00", "200.00", "0.00", "25.00", "0.00", "0.00"}, Press::Calculate, Empty, 1},
+    {"RejectsProfitWithMarkup",       {"0.00", "0.00", "50.00", "25.00", "0.00", "0.00"},  Press::Calculate, Empty, 1},
+    {"RejectsProfitWithMargin",       {"0.00", "0.00", "50.00", "0.00", "25.00", "0.00"},  Press::Calculate, Empty, 1},
+    {"RejectsMarkupWithMargin",       {"0.00", "0.00", "0.00", "25.00", "25.00", "0.00"},  Press::Calculate, Empty, 1},
+    {"RejectsBothPricesWithProfit",   {"150.00", "200.00", "50.00", "0.00", "0.00", "0.00"}, Press::Calculate, Empty, 1},
+    {"RejectsThreeWithAPercentLeftOver", {"0.00", "200.00", "50.00", "0.00", "25.00", "75.00"}, Press::Calculate, Empty, 1},
+    {"RejectsAllFiveInputs", {"150.00", "200.00", "50.00", "33.33", "25.00", "75.00"}, Press::Calculate, Empty, 1},
+
+    // A single input, or none, still runs a case.
+    {"OnlyCostPriceRunsCase3",    {"150.00", "0.00", "0.00", "0.00", "0.00", "0.00"},
+     Press::Calculate, {"150.00", "150.00", "0.00", "0.00", "0.00", "100.00"}, 0},
+    {"OnlySellingPriceRunsCase1", {"0.00", "200.00", "0.00", "0.00", "0.00", "0.00"},
+     Press::Calculate, {"200.00", "200.00", "0.00", "0.00", "0.00", "100.00"}, 0},
+    {"OnlyProfitRunsCase2",       {"0.00", "0.00", "50.00", "0.00", "0.00", "0.00"},
+     Press::Calculate, {"-50.00", "0.00", "50.00", "-100.00", "0.00", "100.00"}, 0},
+    {"OnlyMarkupRunsCase4",       {"0.00", "0.00", "0.00", "25.00", "0.00", "0.00"},
+     Press::Calculate, {"0.00", "0.00", "0.00", "25.00", "0.00", "100.00"}, 0},
+    {"OnlyMarginRunsCase1",       {"0.00", "0.00", "0.00", "0.00", "25.00", "0.00"},
+     Press::Calculate, {"0.00", "0.00", "0.00", "0.00", "25.00", "75.00"}, 0},
+    {"EmptyWindowRunsCase1",      Empty, Press::Calculate, {"0.00", "0.00", "0.00", "0.00", "0.00", "100.00"}, 0},
+
+    // CostPricePercent is never read.
+    {"PercentLeftOverHasNoEffect", {"0.00", "200.00", "0.00", "0.00", "25.00", "12.34"}, Press::Calculate, Standard, 0},
+    {"PercentAloneIsIgnored",      {"0.00", "0.00", "0.00", "0.00", "0.00", "-42.00"},
+     Press::Calculate, {"0.00", "0.00", "0.00", "0.00", "0.00", "100.00"}, 0},
+
+    // A second press finds the earlier results.
+    {"CalculateTwiceRejects", {"150.00", "200.00", "0.00", "0.00", "0.00", "0.00"}, Press::CalculateTwice, Empty, 1},
+    {"CalculateTwiceAfterZeroResultsRunsCase5", {"150.00", "0.00", "0.00", "0.00", "0.00", "0.00"},
+     Press::CalculateTwice, {"150.00", "150.00", "0.00", "0.00", "0.00", "100.00"}, 0},
+
+    // Division by zero yields zero and the case goes on.
+    {"Case1MarginOfHundredDividesByZero", {"0.00", "200.00", "0.00", "0.00", "100.00", "0.00"},
+     Press::Calculate, {"0.00", "200.00", "200.00", "0.00", "100.00", "0.00"}, 0},
+    {"Case2ProfitEqualToSellingPriceDividesByZero", {"0.00", "200.00", "200.00", "0.00", "0.00", "0.00"},
+     Press::Calculate, {"0.00", "200.00", "200.00", "0.00", "100.00", "0.00"}, 0},
+    {"Case3ProfitOfMinusCostDividesByZero", {"150.00", "0.00", "-150.00", "0.00", "0.00", "0.00"},
+     Press::Calculate, {"150.00", "0.00", "-150.00", "-100.00", "0.00", "100.00"}, 0},
+    {"Case4MarkupOfMinusHundredDividesByZero", {"150.00", "0.00", "0.00", "-100.00", "0.00", "0.00"},
+     Press::Calculate, {"150.00", "0.00", "-150.00", "-100.00", "0.00", "100.00"}, 0},
+    {"Case6MarginOfHundredDividesByZero", {"150.00", "0.00", "0.00", "0.00", "100.00", "0.00"},
+     Press::Calculate, {"150.00", "150.00", "0.00", "0.00", "100.00", "0.00"}, 0},
+
+    // Results beyond a target's capacity saturate with their sign.
+    {"Case6ProfitSaturates", {"1000.00", "0.00", "0.00", "0.00", "99.99", "0.00"},
+     Press::Calculate, {"1000.00", "99999.99", "99999.99", "10000.00", "99.99", "0.01"}, 0},
+    {"Case6NegativeProfitSaturates", {"1000.00", "0.00", "0.00", "0.00", "100.01", "0.00"},
+     Press::Calculate, {"1000.00", "-98999.99", "-99999.99", "-10000.00", "100.01", "-0.01"}, 0},
+    {"LargestProductSaturates", {"9999999.99", "0.00", "0.00", "99999.99", "0.00", "0.00"},
+     Press::Calculate, {"9999999.99", "99999.99", "99999.99", "99999.99", "100.00", "0.00"}, 0},
+    {"LargestNegativeCostSaturates", {"-9999999.99", "0.00", "0.00", "-99999.99", "0.00", "0.00"},
+     Press::Calculate, {"-9999999.99", "-99999.99", "99999.99", "-99999.99", "-100.00", "200.00"}, 0},
+
+    {"ClearEmptiesEverything", {"-150.00", "200.00", "50.00", "-33.33", "25.00", "75.00"}, Press::Clear, Empty, 0},
+    {"ClearOfAnEmptyWindow", Empty, Press::Clear, Empty, 0},
+};
+// clang-format on
+
+// Names the row in test listings instead of dumping its bytes.
+void PrintTo(const Row& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class CalculationTableTest : public ::testing::TestWithParam<Row> {
+protected:
+    CalculationValues values;
+    int beeps = 0;
+    BeepService beep = [this](int, int) { ++beeps; };
+};
+
+TEST_P(CalculationTableTest, GivesTheSixValues) {
+    const Row& row = GetParam();
+    Load(values, row.given);
+    switch (row.press) {
+    case Press::Calculate:
+        CalculateBranch(values, beep);
+        break;
+    case Press::CalculateTwice:
+        CalculateBranch(values, beep);
+        CalculateBranch(values, beep);
+        break;
+    case Press::Clear:
+        ClearBranch(values);
+        break;
+    }
+    EXPECT_EQ(Texts(values), row.expected);
+    EXPECT_EQ(beeps, row.beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CalculationTableTest, ::testing::ValuesIn(Rows),
+                         [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
+
+TEST(CalculationRejectTest, BeepsWithTheWarningSoundBeforeEmptyingTheValues) {
+    CalculationValues values;
+    Load(values, {"0.00", "200.00", "0.00", "25.00", "0.00", "75.00"});
+    std::vector<std::pair<int, int>> beeps;
+    Six seenAtBeep;
+    CalculateBranch(values, [&](int sound, int flags) {
+        beeps.emplace_back(sound, flags);
+        seenAtBeep = Texts(values);
+    });
+    EXPECT_EQ(beeps, (std::vector<std::pair<int, int>>{{150, 16}}));
+    EXPECT_EQ(seenAtBeep, (Six{"0.00", "200.00", "0.00", "25.00", "0.00", "75.00"}));
+    EXPECT_EQ(Texts(values), Empty);
+}
+
+TEST(CalculationRejectTest, WithoutABeepServiceStillEmptiesTheValues) {
+    CalculationValues values;
+    Load(values, {"0.00", "200.00", "0.00", "25.00", "0.00", "0.00"});
+    CalculateBranch(values, BeepService());
+    EXPECT_EQ(Texts(values), Empty);
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+#include "calc/Decimal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+TEST(DecimalTest, MaxCentsFollowsTheDigitCapacity) {
+    EXPECT_EQ(Decimal(7).MaxCents(), 9'999'999);
+    EXPECT_EQ(Decimal(9).MaxCents(), 999'999'999);
+    EXPECT_EQ(Decimal(7).Digits(), 7);
+    EXPECT_EQ(Decimal(9).Digits(), 9);
+}
+
+TEST(DecimalTest, ANewValueIsZero) {
+    const Decimal value(7);
+    EXPECT_TRUE(value.IsZero());
+    EXPECT_EQ(value.ToString(), "0.00");
+}
+
+TEST(DecimalTest, ToStringShowsTwoDecimalsAndALeadingMinus) {
+    struct Row {
+        const char* name;
+        std::int64_t cents;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"zero", 0, "0.00"},
+        {"one cent", 1, "0.01"},
+        {"minus one cent", -1, "-0.01"},
+        {"ten cents", 10, "0.10"},
+        {"minus twenty", -2000, "-20.00"},
+        {"minus below one", -99, "-0.99"},
+        {"largest of nine digits", 999'999'999, "9999999.99"},
+        {"most negative of nine digits", -999'999'999, "-9999999.99"},
+        {"no grouping", 123'456'789, "1234567.89"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Decimal value(9);
+        ASSERT_TRUE(value.SetCents(row.cents));
+        EXPECT_EQ(value.ToString(), row.text);
+    }
+}
+
+TEST(DecimalTest, SetCentsRefusesWhatDoesNotFitAndKeepsTheValue) {
+    Decimal value(7);
+    ASSERT_TRUE(value.SetCents(-12345));
+
+    EXPECT_FALSE(value.SetCents(10'000'000));
+    EXPECT_FALSE(value.SetCents(-10'000'000));
+    EXPECT_FALSE(value.SetCents(std::numeric_limits<std::int64_t>::max()));
+    EXPECT_FALSE(value.SetCents(std::numeric_limits<std::int64_t>::min()));
+    EXPECT_EQ(value.ToString(), "-123.45");
+
+    EXPECT_TRUE(value.SetCents(9'999'999));
+    EXPECT_EQ(value.ToString(), "99999.99");
+    EXPECT_TRUE(value.SetCents(-9'999'999));
+    EXPECT_EQ(value.ToString(), "-99999.99");
+}
+
+TEST(DecimalTest, FitsIsSymmetricAroundZero) {
+    const Decimal value(9);
+    EXPECT_TRUE(value.Fits(999'999'999));
+    EXPECT_TRUE(value.Fits(-999'999'999));
+    EXPECT_FALSE(value.Fits(1'000'000'000));
+    EXPECT_FALSE(value.Fits(-1'000'000'000));
+}
+
+TEST(DecimalTest, ClearMakesTheValueZero) {
+    Decimal value(7);
+    ASSERT_TRUE(value.SetCents(-5));
+    value.Clear();
+    EXPECT_TRUE(value.IsZero());
+    EXPECT_EQ(value.ToString(), "0.00");
+}
+
+TEST(DecimalTest, ACapacityBeyondSixtyFourBitsIsLimitedToEighteenDigits) {
+    EXPECT_EQ(Decimal(40).Digits(), 18);
+    EXPECT_EQ(Decimal(40).MaxCents(), 999'999'999'999'999'999);
+    EXPECT_EQ(Decimal(0).Digits(), 1);
+    EXPECT_EQ(Decimal(0).MaxCents(), 9);
+}
+
+} // namespace
