@@ -9,6 +9,7 @@ class Decimal {
 public:
     static constexpr int FractionDigits = 2;
 
+    // `digits` is limited to 1..18, all that 64-bit hundredths can hold.
     explicit Decimal(int digits) noexcept;
 
     int Digits() const noexcept { return digits_; }
