@@ -9,6 +9,10 @@
 // The runtime's two settings-file primitives, with the semantics of a Windows INI file:
 // "[section]" and "key=value" lines, names matched case-insensitively, blanks around names
 // and values ignored, CRLF or LF line endings (a file keeps its own), every other byte kept.
+// A new file is written with LF line endings. The exact rules (comments, duplicates, where new
+// lines go) are in IniFile.h. Parsed files are cached while their stamp on disk (size,
+// modification time, inode) is unchanged, so reading entry after entry stays cheap. The calls
+// are safe to use from several threads.
 namespace runtime {
 
 // The value of `key` in `section`, or `defaultText` when the file, section or key is missing.
