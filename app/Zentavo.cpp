@@ -1,0 +1,99 @@
+#include "app/Zentavo.h"
+
+#include "app/Dictionary.h"
+#include "app/ZENTAVO_BC.h"
+#include "platform/classes/ErrorClass.h"
+#include "platform/classes/ErrorStatusClass.h"
+#include "platform/classes/FuzzyClass.h"
+#include "platform/classes/INIClass.h"
+#include "platform/runtime/ObjectSlot.h"
+#include "platform/runtime/Process.h"
+#include "platform/runtime/Trace.h"
+
+#include <array>
+#include <type_traits>
+
+// Start-up:  process entry -> process-attach (FuzzyMatcher, GlobalErrors, INIMgr)
+//            -> thread-attach (GlobalErrorStatus, the three codes, Dictionary)
+//            -> main procedure (services up, window procedure, services down)
+// Shutdown:  thread-detach (Dictionary, GlobalErrorStatus)
+//            -> process-detach (INIMgr, GlobalErrors) -> process exit.
+// The objects live in slots that only these hooks fill and empty, so their order is this one
+// and not the language's static-initialisation order.
+namespace {
+
+constinit runtime::ObjectSlot<FuzzyClass> FuzzyMatcherSlot;
+constinit runtime::ObjectSlot<ErrorClass> GlobalErrorsSlot;
+constinit runtime::ObjectSlot<INIClass> INIMgrSlot;
+constinit thread_local runtime::ObjectSlot<ErrorStatusClass> GlobalErrorStatusSlot;
+constinit thread_local runtime::ObjectSlot<class Dictionary> DictionarySlot;
+
+static_assert(std::is_trivially_destructible_v<FuzzyClass>,
+              "the matcher has no destruction step, so it must hold nothing to release");
+
+WindowProcedure RunningWindowProcedure = nullptr;
+
+void ProcessAttach() {
+    FuzzyMatcherSlot.Construct();
+    GlobalErrorsSlot.Construct();
+    INIMgrSlot.Construct();
+}
+
+void ProcessDetach() {
+    INIMgrSlot.Destroy();
+    GlobalErrorsSlot.Destroy();
+    FuzzyMatcherSlot.Release();
+}
+
+void ThreadAttach() {
+    GlobalErrorStatusSlot.Construct();
+    GlobalRequest = 0;
+    GlobalResponse = 0;
+    VCRRequest = 0;
+    DictionarySlot.Construct();
+}
+
+void ThreadDetach() {
+    DictionarySlot.Destroy();
+    GlobalErrorStatusSlot.Destroy();
+}
+
+void MainProcedure() {
+    runtime::Trace("MainProcedure");
+    GlobalErrors.Init(GlobalErrorStatus);
+    FuzzyMatcher.Init();
+    FuzzyMatcher.SetOption(FuzzyClass::NoCaseOption, 1);
+    FuzzyMatcher.SetOption(FuzzyClass::WordOnlyOption, 0);
+    INIMgr.Init(".\\Zentavo.INI", 0, 0);
+    DctInit();
+    if (RunningWindowProcedure)
+        RunningWindowProcedure();
+    INIMgr.Update();
+    INIMgr.Kill();
+    FuzzyMatcher.Kill();
+}
+
+constexpr std::array<runtime::ModuleDescription, 1> ZentavoModules{{
+    {"Zentavo", &ProcessAttach, &ProcessDetach, &ThreadAttach, &ThreadDetach},
+}};
+
+} // namespace
+
+FuzzyClass& FuzzyMatcher = FuzzyMatcherSlot.Object();
+ErrorClass& GlobalErrors = GlobalErrorsSlot.Object();
+INIClass& INIMgr = INIMgrSlot.Object();
+
+thread_local ErrorStatusClass& GlobalErrorStatus = GlobalErrorStatusSlot.Object();
+thread_local std::uint8_t GlobalRequest = 0;
+thread_local std::uint8_t GlobalResponse = 0;
+thread_local std::int32_t VCRRequest = 0;
+thread_local class Dictionary& Dictionary = DictionarySlot.Object();
+
+int RunZentavo(WindowProcedure main) {
+    // A nested start is refused by the runtime; the running frame keeps its procedure.
+    const WindowProcedure previous = RunningWindowProcedure;
+    RunningWindowProcedure = main;
+    const int exitCode = runtime::RunProcess(ZentavoModules, &MainProcedure);
+    RunningWindowProcedure = previous;
+    return exitCode;
+}

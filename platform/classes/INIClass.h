@@ -1,0 +1,78 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The settings store. The only thing it keeps in its file is its own bookkeeping list,
+// section "__Dont_Touch_Me__": "Sectors" holds the number of entries and "Sectors_<n>" entry n
+// as "Family,Item,Type". Init reads the list, Kill writes it back (on every run) and releases
+// it. The file name is handed unchanged to the runtime's INI primitives, which resolve it
+// against the current directory at each access.
+//
+// Reading the count: like the runtime's number conversion, leading blanks, an optional sign
+// and the leading digits ("12abc" and "12.9" read 12, "abc" and "" read 0); a count beyond
+// 2147483647 reads as 2147483647.
+// Bounding the count: a file of S bytes can hold no more than S/10 entry keys ("Sectors_1="
+// is 10 bytes). A count above that is not trusted: reading then stops at the first entry
+// whose key is absent, so a damaged count neither stalls the start nor grows the file.
+//
+// A failed consistency check is one warning line on standard error and reading goes on;
+// after ReportLimit lines in one Init the rest are counted in one summary line.
+class INIClass {
+public:
+    static constexpr std::string_view SectorsSection = "__Dont_Touch_Me__";
+    static constexpr std::string_view SectorsKey = "Sectors";
+    static constexpr std::string_view Unknown = "---Unknown---";
+    static constexpr std::size_t MaxFileName = 259;
+    static constexpr std::size_t MaxCountText = 1023;
+    static constexpr std::size_t MaxEntryText = 999;
+    static constexpr std::size_t MaxField = 99;
+    static constexpr std::size_t ReportLimit = 10;
+
+    struct Sector {
+        std::string Family;
+        std::string Item;
+        std::string Type;
+        bool operator==(const Sector&) const = default;
+    };
+
+    INIClass();
+    ~INIClass();
+    INIClass(const INIClass&) = delete;
+    INIClass& operator=(const INIClass&) = delete;
+
+    // Opens the store on `fileName` (NVType 0: an INI file) and reads the list.
+    void Init(std::string_view fileName, std::int32_t nvType, std::int32_t extraData);
+    // Without arguments these two store and load nothing.
+    void Fetch();
+    void Update();
+    // Writes the list back and releases it; does nothing when the store is not open.
+    void Kill();
+
+    std::string FileName() const;
+    std::int32_t NVType() const;
+    std::int32_t ExtraData() const;
+    // The list, or nothing while the store is closed.
+    std::optional<std::vector<Sector>> Sectors() const;
+
+private:
+    std::string ReadEntry(std::string_view key, std::string_view defaultText,
+                          std::size_t limit) const;
+    std::int32_t ReadCount() const;
+    bool CountFitsFile(std::int32_t count) const;
+    std::string ReadField(const std::string& key, int field);
+    void Report(std::string_view message);
+    void ReportSummary();
+
+    mutable std::recursive_mutex critSect_;
+    std::string fileName_;
+    std::optional<std::vector<Sector>> sectors_;
+    std::int32_t nvType_ = 0;
+    std::int32_t extraData_ = 0;
+    std::size_t reports_ = 0;
+};

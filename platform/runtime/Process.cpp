@@ -1,0 +1,106 @@
+#include "platform/runtime/Process.h"
+
+#include "platform/runtime/Trace.h"
+
+#include <atomic>
+#include <mutex>
+#include <ranges>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace runtime {
+namespace {
+
+thread_local std::uint32_t CurrentThread = 0;
+
+// The running frame's modules, read by threads that start while it runs.
+std::mutex FrameLock;
+std::vector<ModuleDescription> RunningModules;
+bool FrameRunning = false;
+std::atomic<std::uint32_t> NextThread{2};
+
+// Every hook the runtime runs is traced as "<hook> <module>" on entry.
+void RunHook(std::string_view what, const ModuleDescription& module, Hook hook) {
+    if (!hook)
+        return;
+    std::string line(what);
+    line += ' ';
+    line += module.name;
+    Trace(line);
+    hook();
+}
+
+void AttachThread(const std::vector<ModuleDescription>& modules) {
+    for (const ModuleDescription& module : modules)
+        RunHook("ThreadAttach", module, module.threadAttach);
+}
+
+void DetachThread(const std::vector<ModuleDescription>& modules) {
+    for (const ModuleDescription& module : modules | std::views::reverse)
+        RunHook("ThreadDetach", module, module.threadDetach);
+}
+
+} // namespace
+
+int RunProcess(std::span<const ModuleDescription> modules, Hook mainProcedure) {
+    std::vector<ModuleDescription> frame(modules.begin(), modules.end());
+    {
+        std::lock_guard lock(FrameLock);
+        if (FrameRunning) {
+            Trace("ProcessEntry refused");
+            return 1;
+        }
+        FrameRunning = true;
+        RunningModules = frame;
+        NextThread = 2;
+    }
+    CurrentThread = 1;
+    Trace("ProcessEntry");
+
+    for (const ModuleDescription& module : frame)
+        RunHook("ProcessAttach", module, module.processAttach);
+    AttachThread(frame);
+
+    if (mainProcedure)
+        mainProcedure();
+
+    DetachThread(frame);
+    for (const ModuleDescription& module : frame | std::views::reverse)
+        RunHook("ProcessDetach", module, module.processDetach);
+
+    Trace("ProcessExit");
+    CurrentThread = 0;
+    std::lock_guard lock(FrameLock);
+    RunningModules.clear();
+    FrameRunning = false;
+    return 0;
+}
+
+std::uint32_t ThreadNumber() {
+    return CurrentThread;
+}
+
+std::thread StartThread(std::function<void()> body) {
+    std::vector<ModuleDescription> modules;
+    std::uint32_t number = 0;
+    {
+        std::lock_guard lock(FrameLock);
+        if (FrameRunning) {
+            modules = RunningModules;
+            number = NextThread++;
+        }
+    }
+    return std::thread([modules = std::move(modules), number, body = std::move(body)] {
+        CurrentThread = number;
+        if (number != 0)
+            AttachThread(modules);
+        if (body)
+            body();
+        if (number != 0)
+            DetachThread(modules);
+        CurrentThread = 0;
+    });
+}
+
+} // namespace runtime
