@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+// Every settings test runs in a fresh temporary directory that is also the current directory,
+// so ".\Zentavo.INI" is the test's own file. The old current directory is restored afterwards.
+class IniTestDirectory : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    const std::filesystem::path& Directory() const { return directory_; }
+
+    // Exact bytes, no line-ending translation.
+    static void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
+    static std::string ReadBytes(const std::filesystem::path& file);
+    // Names in the directory, sorted: shows a temporary left behind.
+    std::vector<std::string> Listing() const;
+
+private:
+    std::filesystem::path previous_;
+    std::filesystem::path directory_;
+};
