@@ -1,0 +1,69 @@
+// Draws the window's pictures into resources/images/. Run by hand after changing a picture;
+// the build carries the committed files and never runs this program.
+//
+//   zentavo_draw_pictures [output-directory]
+
+#include "resources/draw/Banner.h"
+#include "resources/draw/ButtonIcons.h"
+#include "resources/draw/IcoFile.h"
+#include "resources/draw/Pepper.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageWriter>
+#include <QSaveFile>
+#include <QString>
+
+#include <cstdio>
+
+namespace {
+
+// Baseline JPEG: Qt's writer only goes progressive or optimised when asked to.
+bool WriteJpeg(const QImage& image, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    QImageWriter writer(&file, "jpeg");
+    writer.setQuality(92);
+    return writer.write(image.convertToFormat(QImage::Format_RGB32)) && file.commit();
+}
+
+bool WritePng(const QImage& image, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        return false;
+    }
+    QImageWriter writer(&file, "png");
+    return writer.write(image) && file.commit();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    const QStringList arguments = QGuiApplication::arguments();
+    const QDir out(arguments.size() > 1 ? arguments.at(1) : QStringLiteral(ZENTAVO_IMAGES_DIR));
+
+    const QImage pepper = pictures::DrawPepper(96);
+    struct Output {
+        const char* name;
+        bool written;
+    };
+    const Output outputs[] = {
+        {"Banner2.jpg", WriteJpeg(pictures::DrawBanner(), out.filePath("Banner2.jpg"))},
+        {"greenpepper.ico", pictures::WriteIco(pepper, out.filePath("greenpepper.ico"))},
+        {"zentavo.png", WritePng(pepper, out.filePath("zentavo.png"))},
+        {"BRuleNo.ico", pictures::WriteIco(pictures::DrawExitIcon(), out.filePath("BRuleNo.ico"))},
+        {"clear.ico", pictures::WriteIco(pictures::DrawBrushIcon(), out.filePath("clear.ico"))},
+        {"claculator.ico",
+         pictures::WriteIco(pictures::DrawCalculatorIcon(), out.filePath("claculator.ico"))},
+    };
+    int status = 0;
+    for (const Output& o : outputs) {
+        std::printf("%s %s\n", o.written ? "wrote" : "FAILED", qPrintable(out.filePath(o.name)));
+        status = o.written ? status : 1;
+    }
+    return status;
+}
