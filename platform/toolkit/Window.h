@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/toolkit/DialogUnits.h"
+#include "platform/toolkit/ToolkitEvents.h"
 #include "platform/toolkit/WindowDefinition.h"
 
 #include <qnamespace.h>
@@ -82,6 +83,7 @@ public:
     int LastControl() const;
     bool HasControl(int control) const;
     QWidget* Control(int control) const;
+    ControlKind Kind(int control) const;
     // The identifier of the control with the object name `name` ("?CostPrice"), or 0.
     int ControlByName(const QString& name) const;
 

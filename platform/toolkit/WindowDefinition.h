@@ -10,7 +10,19 @@
 // are Windows-1252 bytes.
 namespace toolkit {
 
-enum class ControlKind : std::uint8_t { Text, Prompt, Entry, Button, Line, Box, Group, Image };
+// Region is never declared: it is the invisible area a program lays over a control at run
+// time (Window::CreateRegion).
+enum class ControlKind : std::uint8_t {
+    Text,
+    Prompt,
+    Entry,
+    Button,
+    Line,
+    Box,
+    Group,
+    Image,
+    Region
+};
 
 enum class Justify : std::uint8_t { Left, Center, Right };
 
@@ -27,21 +39,21 @@ inline constexpr int Bold = 700;
 // Whatever a control's font leaves out (empty typeface, zero size or weight, NoColor) is
 // taken from the window's font.
 struct FontSpec {
-    std::string_view typeface;
+    std::string_view typeface{};
     int points = 0;
     int weight = 0;
     std::uint32_t color = NoColor;
 };
 
 struct ControlDef {
-    ControlKind kind;
-    std::string_view name; // "?CostPrice": the control's object name
+    ControlKind kind = ControlKind::Text;
+    std::string_view name{}; // "?CostPrice": the control's object name
     int x = 0;
     int y = 0;
     int w = Natural;
     int h = Natural;
-    std::string_view text;
-    FontSpec font;
+    std::string_view text{};
+    FontSpec font{};
     // text, prompt, entry: background; button: face; line: colour; box: fill
     std::uint32_t color = NoColor;
     // box: border colour
@@ -52,13 +64,13 @@ struct ControlDef {
     std::uint32_t focusColor = NoColor;
     std::uint32_t focusBackground = NoColor;
     // entry: display picture such as "n-11.2"
-    std::string_view picture;
+    std::string_view picture{};
     // image: picture resource; button: icon resource ("BANNER2_JPG")
-    std::string_view image;
-    std::string_view tooltip;
+    std::string_view image{};
+    std::string_view tooltip{};
     // entry: the name a screen reader announces (the text of the field's label)
-    std::string_view accessibleName;
-    std::string_view statusMessage;
+    std::string_view accessibleName{};
+    std::string_view statusMessage{};
     Justify justify = Justify::Left;
     bool transparent = false;
     bool readOnly = false;
@@ -67,14 +79,14 @@ struct ControlDef {
 };
 
 struct WindowDef {
-    std::string_view label;
-    std::string_view title;
-    std::string_view icon; // icon resource
-    FontSpec font;
+    std::string_view label{};
+    std::string_view title{};
+    std::string_view icon{}; // icon resource
+    FontSpec font{};
     std::uint32_t background = NoColor;
     int w = 0;
     int h = 0;
-    std::span<const ControlDef> controls;
+    std::span<const ControlDef> controls{};
 };
 
 } // namespace toolkit

@@ -1,0 +1,27 @@
+#include "platform/toolkit/ImageControl.h"
+
+#include <QPainter>
+
+namespace toolkit {
+
+ImageControl::ImageControl(QWidget* parent, QImage image)
+    : QWidget(parent), image_(std::move(image)) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+QSize ImageControl::SizeForHeight(int height) const {
+    if (image_.isNull() || height <= 0) {
+        return image_.size();
+    }
+    const int width = static_cast<int>(
+        (static_cast<long long>(image_.width()) * height + image_.height() / 2) / image_.height());
+    return QSize(width, height);
+}
+
+void ImageControl::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(rect(), image_);
+}
+
+} // namespace toolkit

@@ -1,0 +1,475 @@
+#include "platform/toolkit/Window.h"
+
+#include "calc/Decimal.h"
+#include "platform/runtime/Trace.h"
+#include "platform/toolkit/Alerts.h"
+#include "platform/toolkit/EntryControl.h"
+#include "platform/toolkit/RegionControl.h"
+#include "platform/toolkit/WindowPrivate.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <string>
+
+namespace toolkit {
+
+namespace {
+
+QColor ToQColor(std::uint32_t rgb) {
+    return rgb == NoColor ? QColor() : QColor::fromRgb(static_cast<QRgb>(rgb));
+}
+
+constexpr std::uint32_t OrangeFocus = 0xF77B03;
+
+} // namespace
+
+// ---- looks
+
+void Window::Private::FitNatural(int id) {
+    ControlState& state = *State(id);
+    if (state.def == nullptr) {
+        return;
+    }
+    const ControlDef& control = *state.def;
+    const QSize natural = state.widget->sizeHint();
+    const int w = control.w == Natural ? natural.width() : units.ToPixelsX(control.w);
+    const int h = control.h == Natural ? natural.height() : units.ToPixelsY(control.h);
+    state.widget->resize(w, h);
+}
+
+void Window::Private::ApplyColors(int id) {
+    ControlState& state = *State(id);
+    QWidget* widget = state.widget;
+    QPalette palette = QApplication::palette(widget);
+    std::uint32_t text = state.textColor;
+    std::uint32_t background = state.background;
+    if (state.kind == ControlKind::Entry && state.focused && state.def != nullptr &&
+        state.def->focusBackground != NoColor) {
+        text = state.def->focusColor;
+        background = state.def->focusBackground;
+    }
+    switch (state.kind) {
+    case ControlKind::Text:
+    case ControlKind::Prompt:
+        if (text != NoColor) {
+            palette.setColor(QPalette::WindowText, ToQColor(text));
+        }
+        if (background != NoColor) {
+            palette.setColor(QPalette::Window, ToQColor(background));
+        }
+        widget->setAutoFillBackground(background != NoColor);
+        break;
+    case ControlKind::Entry:
+        if (text != NoColor) {
+            palette.setColor(QPalette::Text, ToQColor(text));
+            palette.setColor(QPalette::HighlightedText, ToQColor(text));
+        }
+        if (background != NoColor) {
+            palette.setColor(QPalette::Base, ToQColor(background));
+        }
+        // Selected text in a focused field stays readable on its focus colour.
+        palette.setColor(QPalette::Highlight,
+                         ToQColor(background != NoColor ? background : OrangeFocus).darker(130));
+        break;
+    case ControlKind::Button:
+        if (text != NoColor) {
+            palette.setColor(QPalette::ButtonText, ToQColor(text));
+        }
+        if (background != NoColor) {
+            palette.setColor(QPalette::Button, ToQColor(background));
+        }
+        break;
+    default:
+        break;
+    }
+    widget->setPalette(palette);
+}
+
+// ---- entries
+
+void Window::Private::ShowValue(int id) {
+    ControlState& state = *State(id);
+    auto* entry = static_cast<QLineEdit*>(state.widget);
+    if (state.value == nullptr || !state.picture) {
+        return;
+    }
+    entry->setText(QString::fromStdString(state.picture->Format(state.value->Cents())));
+    entry->setModified(false);
+}
+
+bool Window::Private::CommitEntry(int id) {
+    ControlState& state = *State(id);
+    auto* entry = static_cast<QLineEdit*>(state.widget);
+    if (state.value == nullptr || !state.picture || entry->isReadOnly() || !entry->isModified()) {
+        return true;
+    }
+    const std::string typed = entry->text().toStdString();
+    const auto cents = state.picture->Read(typed);
+    if (!cents || !state.value->SetCents(*cents)) {
+        Reject(id);
+        return false;
+    }
+    ShowValue(id);
+    Deliver(Events::Accepted, id);
+    return true;
+}
+
+bool Window::Private::CommitAllEntries() {
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (controls[i].kind == ControlKind::Entry && !CommitEntry(static_cast<int>(i) + 1)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void Window::Private::Reject(int id) {
+    Beep(150, 16);
+    ShowValue(id);
+    // The focus has already moved (or is moving) to what took it; the press that took it
+    // is refused, and once the current input is through the field gets the focus back.
+    refusePress = true;
+    QTimer::singleShot(0, top.get(), [this, id] {
+        refusePress = false;
+        if (!finished) {
+            auto* entry = static_cast<QLineEdit*>(State(id)->widget);
+            entry->setFocus(Qt::OtherFocusReason);
+            entry->selectAll();
+        }
+    });
+}
+
+// ---- events
+
+void Window::Private::Deliver(int ev, int control) {
+    if (finished) {
+        return;
+    }
+    pending.emplace_back(ev, control);
+    if (!dispatching) {
+        Drain();
+    }
+}
+
+void Window::Private::Drain() {
+    dispatching = true;
+    while (!pending.empty() && !finished) {
+        const auto [ev, control] = pending.front();
+        pending.pop_front();
+        event = ev;
+        field = control;
+        if (ev == Events::Accepted) {
+            accepted = control;
+        }
+        if (ev == Events::OpenWindow) {
+            openedDelivered = true;
+        }
+        runtime::Trace("toolkit.Event " + std::to_string(ev) + " " + std::to_string(control));
+        const std::uint8_t level = handler ? handler() : Level::Benign;
+        if (level == Level::Fatal) {
+            Finish();
+        } else if (level == Level::Benign && control == WindowId &&
+                   (ev == Events::CloseWindow || ev == Events::CloseDown)) {
+            top->CloseNow();
+            Finish();
+        }
+    }
+    dispatching = false;
+}
+
+void Window::Private::Finish() {
+    if (finished) {
+        return;
+    }
+    finished = true;
+    open = false;
+    timer.stop();
+    pending.clear();
+    if (top->isVisible()) {
+        top->CloseNow();
+    }
+    if (finishedHandler) {
+        finishedHandler();
+    }
+}
+
+ControlState* Window::Private::State(int id) {
+    return id >= 1 && id <= static_cast<int>(controls.size())
+               ? &controls[static_cast<std::size_t>(id) - 1]
+               : nullptr;
+}
+
+const ControlState* Window::Private::State(int id) const {
+    return const_cast<Private*>(this)->State(id);
+}
+
+// ---- the public face
+
+Window::Window(const WindowDef& definition, std::span<Decimal* const> bindings)
+    : d_(std::make_unique<Private>(definition, bindings)) {
+    Display();
+}
+
+Window::~Window() = default;
+
+void Window::Open(QWidget* owner) {
+    if (d_->open || d_->finished) {
+        return;
+    }
+    if (owner != nullptr) {
+        d_->top->setWindowModality(Qt::ApplicationModal);
+    }
+    d_->open = true;
+    d_->top->show();
+    Post(Events::OpenWindow);
+}
+
+bool Window::IsOpen() const {
+    return d_->open;
+}
+
+void Window::Close() {
+    d_->Finish();
+}
+
+void Window::SetEventHandler(EventHandler handler) {
+    d_->handler = std::move(handler);
+}
+
+void Window::SetFinishedHandler(std::function<void()> finished) {
+    d_->finishedHandler = std::move(finished);
+}
+
+int Window::Event() const {
+    return d_->event;
+}
+
+int Window::Field() const {
+    return d_->field;
+}
+
+int Window::Accepted() const {
+    return d_->accepted;
+}
+
+void Window::Post(int event, int control) {
+    d_->top->PostToolkitEvent(event, control);
+}
+
+void Window::Display(int control) {
+    for (std::size_t i = 0; i < d_->controls.size(); ++i) {
+        const int id = static_cast<int>(i) + 1;
+        if (d_->controls[i].kind == ControlKind::Entry && (control == WindowId || control == id)) {
+            d_->ShowValue(id);
+        }
+    }
+}
+
+void Window::Select(int control) {
+    for (int id = std::max(control, 1); id <= LastControl(); ++id) {
+        QWidget* widget = d_->State(id)->widget;
+        if ((widget->focusPolicy() & Qt::TabFocus) != 0 && widget->isEnabled() &&
+            !widget->isHidden()) {
+            widget->setFocus(Qt::OtherFocusReason);
+            if (auto* entry = qobject_cast<QLineEdit*>(widget)) {
+                entry->selectAll();
+            }
+            return;
+        }
+    }
+}
+
+void Window::SetTimer(int hundredths) {
+    d_->timerHundredths = std::max(hundredths, 0);
+    if (d_->timerHundredths > 0) {
+        d_->timer.start(d_->timerHundredths * 10);
+    } else {
+        d_->timer.stop();
+    }
+}
+
+int Window::Timer() const {
+    return d_->timerHundredths;
+}
+
+int Window::GetProperty(int property) const {
+    return property == Property::AcceptAll ? d_->acceptAll : 0;
+}
+
+void Window::SetProperty(int property, int value) {
+    if (property == Property::AcceptAll) {
+        d_->acceptAll = value;
+    }
+}
+
+int Window::LastControl() const {
+    return static_cast<int>(d_->controls.size());
+}
+
+bool Window::HasControl(int control) const {
+    return d_->State(control) != nullptr;
+}
+
+QWidget* Window::Control(int control) const {
+    const ControlState* state = d_->State(control);
+    return state != nullptr ? state->widget : nullptr;
+}
+
+ControlKind Window::Kind(int control) const {
+    const ControlState* state = d_->State(control);
+    return state != nullptr ? state->kind : ControlKind::Region;
+}
+
+int Window::ControlByName(const QString& name) const {
+    for (std::size_t i = 0; i < d_->controls.size(); ++i) {
+        if (d_->controls[i].widget->objectName() == name) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+QString Window::Text(int control) const {
+    QWidget* widget = Control(control);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        return label->text();
+    }
+    if (auto* entry = qobject_cast<QLineEdit*>(widget)) {
+        return entry->text();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    return {};
+}
+
+void Window::SetText(int control, const QString& text) {
+    QWidget* widget = Control(control);
+    if (auto* label = qobject_cast<QLabel*>(widget)) {
+        label->setText(text);
+    } else if (auto* entry = qobject_cast<QLineEdit*>(widget)) {
+        entry->setText(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(text);
+    } else {
+        return;
+    }
+    d_->FitNatural(control);
+}
+
+std::uint32_t Window::TextColor(int control) const {
+    const ControlState* state = d_->State(control);
+    return state != nullptr ? state->textColor : NoColor;
+}
+
+void Window::SetTextColor(int control, std::uint32_t color) {
+    if (ControlState* state = d_->State(control)) {
+        state->textColor = color;
+        d_->ApplyColors(control);
+    }
+}
+
+std::uint32_t Window::Background(int control) const {
+    const ControlState* state = d_->State(control);
+    return state != nullptr ? state->background : NoColor;
+}
+
+void Window::SetBackground(int control, std::uint32_t color) {
+    if (ControlState* state = d_->State(control)) {
+        state->background = color;
+        d_->ApplyColors(control);
+    }
+}
+
+int Window::FontWeight(int control) const {
+    QWidget* widget = Control(control);
+    return widget != nullptr ? static_cast<int>(widget->font().weight()) : 0;
+}
+
+bool Window::FontUnderline(int control) const {
+    QWidget* widget = Control(control);
+    return widget != nullptr && widget->font().underline();
+}
+
+void Window::SetFontStyle(int control, int weight, bool underline) {
+    if (QWidget* widget = Control(control)) {
+        QFont font = widget->font();
+        font.setWeight(static_cast<QFont::Weight>(weight));
+        font.setUnderline(underline);
+        widget->setFont(font);
+        d_->FitNatural(control);
+    }
+}
+
+QRect Window::Position(int control) const {
+    QWidget* widget = Control(control);
+    return widget != nullptr ? widget->geometry() : QRect();
+}
+
+void Window::SetPosition(int control, const QRect& rect) {
+    if (QWidget* widget = Control(control)) {
+        widget->setGeometry(rect);
+    }
+}
+
+bool Window::Disabled(int control) const {
+    QWidget* widget = Control(control);
+    return widget != nullptr && !widget->isEnabled();
+}
+
+void Window::SetDisabled(int control, bool disabled) {
+    if (QWidget* widget = Control(control)) {
+        widget->setEnabled(!disabled);
+    }
+}
+
+bool Window::Hidden(int control) const {
+    QWidget* widget = Control(control);
+    return widget != nullptr && widget->isHidden();
+}
+
+void Window::SetHidden(int control, bool hidden) {
+    if (QWidget* widget = Control(control)) {
+        widget->setHidden(hidden);
+    }
+}
+
+void Window::SetPointer(int control, Qt::CursorShape shape) {
+    if (QWidget* widget = Control(control)) {
+        widget->setCursor(QCursor(shape));
+    }
+}
+
+int Window::CreateRegion(int over) {
+    const int id = LastControl() + 1;
+    auto* region = new RegionControl(d_->top.get(), [this, id](int ev) { d_->Deliver(ev, id); });
+    region->setObjectName(QStringLiteral("?Region%1").arg(id));
+    if (QWidget* under = Control(over)) {
+        region->setGeometry(under->geometry());
+    }
+    region->raise();
+    region->show();
+    ControlState state;
+    state.kind = ControlKind::Region;
+    state.widget = region;
+    d_->controls.push_back(state);
+    return id;
+}
+
+QPoint Window::PointerPosition() const {
+    return d_->top->mapFromGlobal(QCursor::pos());
+}
+
+QWidget* Window::Handle() const {
+    return d_->top.get();
+}
+
+const DialogUnits& Window::Units() const {
+    return d_->units;
+}
+
+} // namespace toolkit

@@ -1,0 +1,259 @@
+#include "platform/toolkit/WindowPrivate.h"
+
+#include "calc/Decimal.h"
+#include "platform/toolkit/BoxControl.h"
+#include "platform/toolkit/ButtonControl.h"
+#include "platform/toolkit/EntryControl.h"
+#include "platform/toolkit/Fonts.h"
+#include "platform/toolkit/GroupControl.h"
+#include "platform/toolkit/ImageControl.h"
+#include "platform/toolkit/LineControl.h"
+#include "platform/toolkit/Text1252.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace toolkit {
+
+namespace {
+
+QColor ToQColor(std::uint32_t rgb) {
+    return rgb == NoColor ? QColor() : QColor::fromRgb(static_cast<QRgb>(rgb));
+}
+
+Qt::Alignment ToAlignment(Justify justify) {
+    switch (justify) {
+    case Justify::Center:
+        return Qt::AlignCenter;
+    case Justify::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case Justify::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+// One style everywhere, so that a button's face colour and a field's colours are drawn
+// the same on every desktop.
+void UseOneStyle() {
+    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
+        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    }
+}
+
+} // namespace
+
+Window::Private::Private(const WindowDef& definition, std::span<Decimal* const> bindings)
+    : def(definition), windowFont(ResolveFont({}, definition.font)), units(windowFont) {
+    Build(bindings);
+}
+
+void Window::Private::Build(std::span<Decimal* const> bindings) {
+    InstallFontSubstitutes();
+    UseOneStyle();
+
+    WindowWidget::Hooks hooks;
+    hooks.closeRequested = [this] { top->PostToolkitEvent(Events::CloseWindow, WindowId); };
+    hooks.resized = [this] {
+        if (openedDelivered) {
+            Deliver(Events::Sized, WindowId);
+        }
+    };
+    hooks.activation = [this](bool active) {
+        if (openedDelivered) {
+            Deliver(active ? Events::GainFocus : Events::LoseFocus, WindowId);
+        }
+    };
+    hooks.posted = [this](int ev, int control) { Deliver(ev, control); };
+    top = std::make_unique<WindowWidget>(std::move(hooks));
+    top->setObjectName(FromWindows1252(def.label));
+    top->setWindowTitle(FromWindows1252(def.title));
+    if (!def.icon.empty()) {
+        top->setWindowIcon(QIcon(ResourcePath(def.icon)));
+    }
+    top->setFont(windowFont);
+    if (def.background != NoColor) {
+        QPalette palette = top->palette();
+        palette.setColor(QPalette::Window, ToQColor(def.background));
+        top->setPalette(palette);
+        top->setAutoFillBackground(true);
+    }
+    // The layout is fixed in dialog units and does not follow a change of size.
+    top->setFixedSize(units.ToPixelsX(def.w), units.ToPixelsY(def.h));
+
+    QObject::connect(&timer, &QTimer::timeout, top.get(), [this] {
+        for (const auto& [ev, control] : pending) {
+            if (ev == Events::Timer) {
+                return; // a tick is still waiting; a slow handler gets no backlog
+            }
+        }
+        Deliver(Events::Timer, WindowId);
+    });
+
+    std::size_t binding = 0;
+    controls.reserve(def.controls.size() + 4);
+    for (const ControlDef& control : def.controls) {
+        Decimal* value = nullptr;
+        if (control.kind == ControlKind::Entry && binding < bindings.size()) {
+            value = bindings[binding++];
+        }
+        BuildControl(control, value);
+    }
+    SetTabOrder();
+}
+
+void Window::Private::BuildControl(const ControlDef& control, Decimal* value) {
+    const int id = static_cast<int>(controls.size()) + 1;
+    controls.push_back(ControlState{});
+    ControlState& state = controls.back();
+    state.def = &control;
+    state.kind = control.kind;
+    state.value = value;
+
+    const QRect box = units.ToPixels(control.x, control.y, control.w, control.h);
+    QWidget* widget = nullptr;
+    switch (control.kind) {
+    case ControlKind::Text:
+    case ControlKind::Prompt:
+        widget = BuildLabel(control, state);
+        break;
+    case ControlKind::Entry:
+        widget = BuildEntry(control, state, id);
+        break;
+    case ControlKind::Button:
+        widget = BuildButton(control, state, id);
+        break;
+    case ControlKind::Line: {
+        const QPoint from(units.ToPixelsX(control.x), units.ToPixelsY(control.y));
+        const QPoint to(units.ToPixelsX(control.x + std::max(control.w, 0)),
+                        units.ToPixelsY(control.y + std::max(control.h, 0)));
+        widget = new LineControl(top.get(), from, to, ToQColor(control.color), control.lineWidth);
+        state.textColor = control.color;
+        break;
+    }
+    case ControlKind::Box:
+        widget = new BoxControl(top.get(), ToQColor(control.borderColor), control.lineWidth,
+                                ToQColor(control.color));
+        widget->setGeometry(box);
+        state.background = control.color;
+        break;
+    case ControlKind::Group:
+        widget = new GroupControl(top.get());
+        widget->setGeometry(box);
+        break;
+    case ControlKind::Image:
+        widget = BuildImage(control);
+        break;
+    case ControlKind::Region:
+        break;
+    }
+    if (widget == nullptr) {
+        widget = new QWidget(top.get());
+    }
+    widget->setObjectName(FromWindows1252(control.name));
+    state.widget = widget;
+    if (control.kind == ControlKind::Text || control.kind == ControlKind::Prompt ||
+        control.kind == ControlKind::Entry || control.kind == ControlKind::Button) {
+        widget->move(box.topLeft());
+        FitNatural(id);
+        ApplyColors(id);
+    }
+    // Later declarations paint over earlier ones: Qt stacks later siblings on top.
+    widget->raise();
+}
+
+QWidget* Window::Private::BuildLabel(const ControlDef& control, ControlState& state) {
+    auto* label = new QLabel(top.get());
+    label->setTextFormat(Qt::PlainText);
+    label->setText(FromWindows1252(control.text));
+    label->setFont(ResolveFont(control.font, def.font));
+    label->setFocusPolicy(Qt::NoFocus);
+    if (control.w != Natural && control.h != Natural) {
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+    state.textColor = ResolveColor(control.font, def.font);
+    // Without a colour of its own a label shows the window's background, unless it is
+    // transparent and lets whatever lies under it show between its letters.
+    state.background = control.color != NoColor ? control.color
+                       : control.transparent    ? NoColor
+                                                : def.background;
+    return label;
+}
+
+QWidget* Window::Private::BuildEntry(const ControlDef& control, ControlState& state, int id) {
+    EntryControl::Hooks hooks;
+    hooks.focusIn = [this, id] {
+        State(id)->focused = true;
+        ApplyColors(id);
+    };
+    hooks.focusOut = [this, id] {
+        State(id)->focused = false;
+        ApplyColors(id);
+    };
+    hooks.accept = [this, id] { CommitEntry(id); };
+    auto* entry = new EntryControl(top.get(), std::move(hooks));
+    entry->setFont(ResolveFont(control.font, def.font));
+    entry->setAlignment(ToAlignment(control.justify));
+    entry->setReadOnly(control.readOnly);
+    entry->setFocusPolicy(control.skip ? Qt::ClickFocus : Qt::StrongFocus);
+    entry->setToolTip(FromWindows1252(control.tooltip));
+    entry->setAccessibleName(FromWindows1252(control.accessibleName));
+    entry->setTextMargins(0, 0, 0, 0);
+    state.picture = NumericPicture::Parse(control.picture);
+    state.textColor = ResolveColor(control.font, def.font);
+    state.background = control.color;
+    return entry;
+}
+
+QWidget* Window::Private::BuildButton(const ControlDef& control, ControlState& state, int id) {
+    auto* button = new ButtonControl(top.get(), [this] { return refusePress; });
+    button->setText(FromWindows1252(control.text));
+    button->setFont(ResolveFont(control.font, def.font));
+    if (!control.image.empty()) {
+        button->setIcon(QIcon(ResourcePath(control.image)));
+        button->setIconSize(QSize(16, 16));
+    }
+    button->setToolTip(FromWindows1252(control.tooltip));
+    button->setStatusTip(FromWindows1252(control.statusMessage));
+    button->setFocusPolicy(control.skip ? Qt::ClickFocus : Qt::StrongFocus);
+    QObject::connect(button, &QPushButton::clicked, top.get(), [this, id] {
+        // A field that still holds typed text (the button was pressed without the focus
+        // leaving it) is accepted first; if it rejects the text, the press is dropped.
+        if (CommitAllEntries()) {
+            Deliver(Events::Accepted, id);
+        }
+    });
+    state.textColor = ResolveColor(control.font, def.font);
+    state.background = control.color;
+    return button;
+}
+
+QWidget* Window::Private::BuildImage(const ControlDef& control) {
+    auto* image = new ImageControl(top.get(), QImage(ResourcePath(control.image)));
+    const int height = control.h == Natural ? 0 : units.ToPixelsY(control.h);
+    QSize size = image->SizeForHeight(height);
+    if (control.w != Natural) {
+        size.setWidth(units.ToPixelsX(control.w));
+    }
+    image->setGeometry(QRect(QPoint(units.ToPixelsX(control.x), units.ToPixelsY(control.y)), size));
+    return image;
+}
+
+void Window::Private::SetTabOrder() {
+    QWidget* previous = nullptr;
+    for (const ControlState& state : controls) {
+        if ((state.widget->focusPolicy() & Qt::TabFocus) == 0) {
+            continue;
+        }
+        if (previous != nullptr) {
+            QWidget::setTabOrder(previous, state.widget);
+        }
+        previous = state.widget;
+    }
+}
+
+} // namespace toolkit

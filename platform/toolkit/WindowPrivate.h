@@ -1,0 +1,84 @@
+#pragma once
+
+// Inside of Window, shared by its dispatch (Window.cpp) and its builder (WindowBuilder.cpp).
+
+#include "platform/toolkit/DialogUnits.h"
+#include "platform/toolkit/NumericPicture.h"
+#include "platform/toolkit/Window.h"
+#include "platform/toolkit/WindowWidget.h"
+
+#include <QTimer>
+
+#include <deque>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace toolkit {
+
+struct ControlState {
+    const ControlDef* def = nullptr; // none for a region
+    ControlKind kind = ControlKind::Region;
+    QWidget* widget = nullptr; // owned by the top-level widget
+    std::uint32_t textColor = NoColor;
+    std::uint32_t background = NoColor;
+    // entries
+    Decimal* value = nullptr;
+    std::optional<NumericPicture> picture;
+    bool focused = false;
+};
+
+struct Window::Private {
+    Private(const WindowDef& definition, std::span<Decimal* const> bindings);
+
+    // building (WindowBuilder.cpp)
+    void Build(std::span<Decimal* const> bindings);
+    void BuildControl(const ControlDef& def, Decimal* value);
+    QWidget* BuildLabel(const ControlDef& def, ControlState& state);
+    QWidget* BuildEntry(const ControlDef& def, ControlState& state, int id);
+    QWidget* BuildButton(const ControlDef& def, ControlState& state, int id);
+    QWidget* BuildImage(const ControlDef& def);
+    void SetTabOrder();
+
+    // looks (Window.cpp)
+    void ApplyColors(int id);
+    void FitNatural(int id);
+
+    // entries (Window.cpp)
+    void ShowValue(int id);
+    bool CommitEntry(int id);
+    bool CommitAllEntries();
+    void Reject(int id);
+
+    // events (Window.cpp)
+    void Deliver(int event, int control);
+    void Drain();
+    void Finish();
+
+    ControlState* State(int id);
+    const ControlState* State(int id) const;
+
+    const WindowDef& def;
+    QFont windowFont;
+    DialogUnits units;
+    std::unique_ptr<WindowWidget> top;
+    std::vector<ControlState> controls; // identifier - 1
+    QTimer timer;
+
+    EventHandler handler;
+    std::function<void()> finishedHandler;
+    std::deque<std::pair<int, int>> pending;
+    bool dispatching = false;
+    int event = 0;
+    int field = 0;
+    int accepted = 0;
+    int timerHundredths = 0;
+    int acceptAll = 0;
+    bool open = false;
+    bool openedDelivered = false;
+    bool finished = false;
+    // A field has just rejected its input; the button press that took the focus is dropped.
+    bool refusePress = false;
+};
+
+} // namespace toolkit

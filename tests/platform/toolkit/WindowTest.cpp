@@ -1,0 +1,340 @@
+#include "platform/toolkit/Window.h"
+
+#include "calc/Decimal.h"
+#include "platform/toolkit/ToolkitEvents.h"
+#include "tests/support/AlertCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace {
+
+namespace Events = toolkit::Events;
+namespace Level = toolkit::Level;
+using toolkit::ControlDef;
+using toolkit::ControlKind;
+
+// clang-format off
+constexpr std::array<ControlDef, 7> TestControls = {{
+    {.kind = ControlKind::Text, .name = "?Label", .x = 4, .y = 4, .text = "Amount"},
+    {.kind = ControlKind::Entry, .name = "?Amount", .x = 4, .y = 16, .w = 60, .h = 12,
+     .color = 0xFFFFFF, .focusColor = 0xFFFFFF, .focusBackground = 0xF77B03, .picture = "n-9.2"},
+    {.kind = ControlKind::Entry, .name = "?Big", .x = 70, .y = 16, .w = 60, .h = 12, .picture = "n-11.2"},
+    {.kind = ControlKind::Button, .name = "?Go", .x = 4, .y = 40, .w = 60, .h = 22, .text = "Go"},
+    {.kind = ControlKind::Entry, .name = "?Result", .x = 70, .y = 40, .w = 60, .h = 12,
+     .picture = "n-9.2", .readOnly = true, .skip = true},
+    {.kind = ControlKind::Line, .name = "?Line", .x = 4, .y = 70, .w = 100, .h = 0, .color = 0xF77B03, .lineWidth = 2},
+    {.kind = ControlKind::Group, .name = "?Group", .x = 0, .y = 0, .w = 140, .h = 80},
+}};
+// clang-format on
+
+constexpr toolkit::WindowDef TestWindow{.label = "TestWindow",
+                                        .title = "Test",
+                                        .font = {.typeface = "MS Sans Serif", .points = 8},
+                                        .background = 0xD9D7A3,
+                                        .w = 150,
+                                        .h = 90,
+                                        .controls = TestControls};
+
+constexpr int Label = 1, Amount = 2, Big = 3, Go = 4, Result = 5, Line = 6, Group = 7;
+
+using Seen = std::vector<std::pair<int, int>>;
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window.SetEventHandler([this] {
+            seen.emplace_back(window.Event(), window.Field());
+            if (window.Event() == Events::Accepted && window.Field() == Go) {
+                // What the values hold when the button's event is handled.
+                amountAtGo = amount.Cents();
+            }
+            return answer(window.Event());
+        });
+        window.SetFinishedHandler([this] { ++finished; });
+        window.Open();
+        QApplication::setActiveWindow(window.Handle());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.Handle()));
+        QCoreApplication::processEvents(); // the window-opened event
+    }
+
+    QLineEdit* Entry(int id) { return static_cast<QLineEdit*>(window.Control(id)); }
+
+    // The events seen since the window opened, without window focus and size noise.
+    Seen ControlEvents() const {
+        Seen events;
+        for (const auto& e : seen) {
+            if (e.second != toolkit::WindowId) {
+                events.push_back(e);
+            }
+        }
+        return events;
+    }
+
+    Decimal amount{7};
+    Decimal big{9};
+    Decimal result{7};
+    std::array<Decimal*, 3> bindings{&amount, &big, &result};
+    toolkit::Window window{TestWindow, bindings};
+    Seen seen;
+    std::function<std::uint8_t(int)> answer = [](int) { return Level::Benign; };
+    int finished = 0;
+    std::int64_t amountAtGo = -1;
+    AlertCapture alerts;
+};
+
+TEST_F(WindowTest, OpensWithZerosAndReportsOpening) {
+    EXPECT_EQ(Entry(Amount)->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(Entry(Result)->text(), QStringLiteral("0.00"));
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), std::make_pair(Events::OpenWindow, toolkit::WindowId));
+    EXPECT_EQ(window.ControlByName(QStringLiteral("?Go")), Go);
+    EXPECT_EQ(window.Kind(Line), ControlKind::Line);
+}
+
+TEST_F(WindowTest, TabStoresTheTypedValueBeforeItsAcceptedEvent) {
+    window.Select(Amount);
+    QTest::keyClicks(Entry(Amount), QStringLiteral("1,234.5"));
+    QTest::keyClick(Entry(Amount), Qt::Key_Tab);
+    EXPECT_EQ(amount.Cents(), 123450);
+    EXPECT_EQ(Entry(Amount)->text(), QStringLiteral("1234.50"));
+    EXPECT_EQ(ControlEvents(), (Seen{{Events::Accepted, Amount}}));
+    EXPECT_EQ(window.Accepted(), Amount);
+    EXPECT_TRUE(alerts.Beeps().empty());
+}
+
+TEST_F(WindowTest, ClickWithoutTabStoresTheFieldBeforeTheButtonIsHandled) {
+    window.Select(Amount);
+    QTest::keyClicks(Entry(Amount), QStringLiteral("150"));
+    QTest::mouseClick(window.Control(Go), Qt::LeftButton);
+    EXPECT_EQ(amountAtGo, 15000);
+    EXPECT_EQ(ControlEvents(), (Seen{{Events::Accepted, Amount}, {Events::Accepted, Go}}));
+}
+
+TEST_F(WindowTest, ButtonPressedWhileTheFieldKeepsTheFocusStillStoresItFirst) {
+    window.Select(Amount);
+    QTest::keyClicks(Entry(Amount), QStringLiteral("7"));
+    // A press that does not take the focus (keyboard shortcut, accessibility action).
+    static_cast<QPushButton*>(window.Control(Go))->click();
+    EXPECT_EQ(amountAtGo, 700);
+    EXPECT_EQ(ControlEvents(), (Seen{{Events::Accepted, Amount}, {Events::Accepted, Go}}));
+}
+
+struct RejectRow {
+    const char* name;
+    const char* typed;
+};
+
+class WindowReject : public WindowTest, public ::testing::WithParamInterface<RejectRow> {};
+
+TEST_P(WindowReject, BadInputBeepsOnceKeepsTheOldValueAndDropsTheClick) {
+    amount.SetCents(4200);
+    window.Display();
+    window.Select(Amount);
+    Entry(Amount)->selectAll();
+    QTest::keyClicks(Entry(Amount), QString::fromLatin1(GetParam().typed));
+    QTest::mouseClick(window.Control(Go), Qt::LeftButton);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(alerts.Beeps(), (std::vector<std::pair<int, int>>{{150, 16}}));
+    EXPECT_EQ(amount.Cents(), 4200);
+    EXPECT_EQ(Entry(Amount)->text(), QStringLiteral("42.00"));
+    EXPECT_TRUE(ControlEvents().empty()) << "neither the field nor the button was accepted";
+    EXPECT_TRUE(Entry(Amount)->hasFocus());
+
+    // The next click is an ordinary one again.
+    QTest::mouseClick(window.Control(Go), Qt::LeftButton);
+    EXPECT_EQ(ControlEvents(), (Seen{{Events::Accepted, Go}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, WindowReject,
+                         ::testing::Values(RejectRow{"letters", "abc"},
+                                           RejectRow{"decimal_comma", "12,50"},
+                                           RejectRow{"three_decimals", "1.005"},
+                                           RejectRow{"beyond_seven_digits", "100000"},
+                                           RejectRow{"beyond_seven_digits_negative", "-123456.78"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WindowTest, CapacityIsTheBoundValuesNotThePictures) {
+    window.Select(Big);
+    QTest::keyClicks(Entry(Big), QStringLiteral("-9999999.99"));
+    QTest::keyClick(Entry(Big), Qt::Key_Return);
+    EXPECT_EQ(big.Cents(), -999999999);
+    EXPECT_EQ(Entry(Big)->text(), QStringLiteral("-9999999.99"));
+    Entry(Big)->selectAll();
+    QTest::keyClicks(Entry(Big), QStringLiteral("10000000"));
+    QTest::keyClick(Entry(Big), Qt::Key_Return);
+    EXPECT_EQ(big.Cents(), -999999999) << "ten digits do not fit nine";
+    EXPECT_EQ(alerts.Beeps().size(), 1u);
+}
+
+TEST_F(WindowTest, TabOrderFollowsIdentifiersAndSkipsReadOnlyField) {
+    window.Select(Label); // a label takes no focus: the first control after it does
+    EXPECT_TRUE(Entry(Amount)->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(Entry(Big)->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), window.Control(Go));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(Entry(Amount)->hasFocus()) << "Tab passed over the read-only field";
+
+    QTest::keyClicks(Entry(Result), QStringLiteral("5"));
+    EXPECT_EQ(Entry(Result)->text(), QStringLiteral("0.00"));
+}
+
+TEST_F(WindowTest, FocusedFieldShowsItsFocusColours) {
+    window.Select(Big);
+    const QColor normal = Entry(Amount)->palette().color(QPalette::Base);
+    EXPECT_EQ(normal, QColor(0xFF, 0xFF, 0xFF));
+    window.Select(Amount);
+    EXPECT_EQ(Entry(Amount)->palette().color(QPalette::Base), QColor(0xF7, 0x7B, 0x03));
+    EXPECT_EQ(Entry(Amount)->palette().color(QPalette::Text), QColor(0xFF, 0xFF, 0xFF));
+    window.Select(Big);
+    EXPECT_EQ(Entry(Amount)->palette().color(QPalette::Base), normal);
+}
+
+TEST_F(WindowTest, PostedEventArrivesAfterTheOneBeingHandled) {
+    answer = [this](int ev) {
+        if (ev == Events::Accepted) {
+            window.Post(Events::Timer, Go);
+            seen.emplace_back(-1, -1); // the handler's own end
+        }
+        return Level::Benign;
+    };
+    QTest::mouseClick(window.Control(Go), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ControlEvents(), (Seen{{Events::Accepted, Go}, {-1, -1}, {Events::Timer, Go}}));
+}
+
+TEST_F(WindowTest, CloseBoxBecomesAClosingEventThatTheHandlerDecides) {
+    answer = [](int ev) { return ev == Events::CloseWindow ? Level::Notify : Level::Benign; };
+    window.Handle()->close();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window.IsOpen()) << "a handler answering notify keeps the window";
+    EXPECT_EQ(finished, 0);
+
+    answer = [](int) { return Level::Benign; };
+    window.Handle()->close();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window.IsOpen());
+    EXPECT_FALSE(window.Handle()->isVisible());
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(seen.back(), std::make_pair(Events::CloseWindow, toolkit::WindowId));
+}
+
+TEST_F(WindowTest, FatalLevelEndsTheWindowAndLaterEventsAreDropped) {
+    answer = [](int ev) { return ev == Events::Accepted ? Level::Fatal : Level::Benign; };
+    window.Post(Events::Accepted, Go);
+    window.Post(Events::Accepted, Amount);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(ControlEvents(), (Seen{{Events::Accepted, Go}}));
+}
+
+TEST_F(WindowTest, TimerTicksInHundredths) {
+    window.SetTimer(1);
+    EXPECT_EQ(window.Timer(), 1);
+    auto ticks = [this] {
+        return std::count(seen.begin(), seen.end(),
+                          std::make_pair(Events::Timer, toolkit::WindowId));
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks() >= 3; }, 5000));
+    window.SetTimer(0);
+    QCoreApplication::processEvents();
+    const auto stopped = ticks();
+    QTest::qWait(50);
+    EXPECT_EQ(ticks(), stopped);
+}
+
+TEST_F(WindowTest, RegionReportsThePointerAndClicksAsItsOwnEvents) {
+    const int region = window.CreateRegion(Label);
+    EXPECT_GT(region, Group);
+    EXPECT_EQ(window.Position(region), window.Position(Label));
+    QWidget* area = window.Control(region);
+    QTest::mouseMove(area, QPoint(2, 2));
+    QTest::mouseMove(area, QPoint(4, 3));
+    QTest::mouseClick(area, Qt::LeftButton, {}, QPoint(4, 3));
+    QTest::mouseMove(window.Control(Go), QPoint(5, 5));
+    QCoreApplication::processEvents();
+
+    Seen regionEvents;
+    for (const auto& e : ControlEvents()) {
+        if (e.second == region && (regionEvents.empty() || regionEvents.back() != e)) {
+            regionEvents.push_back(e);
+        }
+    }
+    ASSERT_FALSE(regionEvents.empty());
+    EXPECT_EQ(regionEvents.front().first, Events::MouseIn);
+    EXPECT_NE(std::find(regionEvents.begin(), regionEvents.end(),
+                        std::make_pair(Events::Accepted, region)),
+              regionEvents.end());
+    EXPECT_EQ(regionEvents.back().first, Events::MouseOut);
+    EXPECT_EQ(window.Accepted(), region);
+}
+
+TEST_F(WindowTest, PropertiesAreReadAndSetByIdentifier) {
+    window.SetText(Label, QStringLiteral("www.example.com"));
+    EXPECT_EQ(window.Text(Label), QStringLiteral("www.example.com"));
+    EXPECT_GE(
+        window.Position(Label).width(),
+        window.Control(Label)->fontMetrics().horizontalAdvance(QStringLiteral("www.example.com")))
+        << "a label of natural size follows its text";
+
+    EXPECT_EQ(window.TextColor(Label), toolkit::NoColor);
+    window.SetTextColor(Label, 0x800080);
+    EXPECT_EQ(window.TextColor(Label), 0x800080u);
+    EXPECT_EQ(window.Control(Label)->palette().color(QPalette::WindowText),
+              QColor(0x80, 0x00, 0x80));
+
+    window.SetFontStyle(Label, 400, true);
+    EXPECT_EQ(window.FontWeight(Label), 400);
+    EXPECT_TRUE(window.FontUnderline(Label));
+
+    window.SetPosition(Label, QRect(10, 11, 50, 12));
+    EXPECT_EQ(window.Position(Label), QRect(10, 11, 50, 12));
+    window.SetDisabled(Go, true);
+    EXPECT_TRUE(window.Disabled(Go));
+    window.SetHidden(Go, true);
+    EXPECT_TRUE(window.Hidden(Go));
+    window.SetPointer(Label, Qt::PointingHandCursor);
+    EXPECT_EQ(window.Control(Label)->cursor().shape(), Qt::PointingHandCursor);
+
+    EXPECT_EQ(window.GetProperty(toolkit::Property::AcceptAll), 0);
+    window.SetProperty(toolkit::Property::AcceptAll, 1);
+    EXPECT_EQ(window.GetProperty(toolkit::Property::AcceptAll), 1);
+    EXPECT_EQ(window.GetProperty(12345), 0);
+}
+
+TEST_F(WindowTest, LaterControlsLieOverEarlierOnesAndDrawingsLetThePointerThrough) {
+    const auto children = window.Handle()->children();
+    EXPECT_LT(children.indexOf(window.Control(Amount)), children.indexOf(window.Control(Group)));
+    EXPECT_TRUE(window.Control(Group)->testAttribute(Qt::WA_TransparentForMouseEvents));
+    EXPECT_TRUE(window.Control(Line)->testAttribute(Qt::WA_TransparentForMouseEvents));
+    // The group covers the button, yet a click on the button reaches it.
+    QTest::mouseClick(window.Control(Go), Qt::LeftButton);
+    EXPECT_EQ(ControlEvents(), (Seen{{Events::Accepted, Go}}));
+}
+
+TEST(Alerts, MessageTextSplitsAtBarsAndGoesToTheService) {
+    AlertCapture alerts;
+    toolkit::Message(QStringLiteral("Caption"),
+                     QStringLiteral("(31) No program. File:|www.example.com"),
+                     toolkit::MessageIcon::Information, nullptr);
+    toolkit::Beep(150, 16);
+    ASSERT_EQ(alerts.Messages().size(), 1u);
+    EXPECT_EQ(alerts.Messages()[0].caption, QStringLiteral("Caption"));
+    EXPECT_EQ(alerts.Messages()[0].text, QStringLiteral("(31) No program. File:\nwww.example.com"));
+    EXPECT_EQ(alerts.Messages()[0].icon, toolkit::MessageIcon::Information);
+    EXPECT_EQ(alerts.Beeps(), (std::vector<std::pair<int, int>>{{150, 16}}));
+}
+
+} // namespace
