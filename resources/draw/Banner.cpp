@@ -46,7 +46,8 @@ QPolygonF Ribbon(const Stripe& s, double widthScale) {
         const QPointF q = Bezier(s, std::min(1.0, t + 0.001)) - Bezier(s, std::max(0.0, t - 0.001));
         const double length = std::hypot(q.x(), q.y());
         const QPointF normal(-q.y() / length, q.x() / length);
-        const double half = s.width * widthScale / 2 * std::pow(std::sin(std::numbers::pi * t), 0.6);
+        const double half =
+            s.width * widthScale / 2 * std::pow(std::sin(std::numbers::pi * t), 0.6);
         upper.push_back(p + normal * half);
         lower.push_back(p - normal * half);
     }

@@ -110,7 +110,7 @@ QImage DrawBrushIcon() {
         if (along >= -4 && along <= -2 && across >= 12 && across <= 16) {
             return &Ferrule;
         }
-        const int spread = (along + 1) / 2; // the bristles fan out
+        const int spread = (along + 1) / 2;             // the bristles fan out
         const bool tip = along == 7 && across % 4 == 1; // ragged ends
         if (along >= -1 && along <= 7 && !tip && across >= 12 - spread && across <= 16 + spread) {
             const bool parting = along >= 0 && along <= 6 && across % 4 == 2;

@@ -11,7 +11,9 @@ namespace pictures {
 
 namespace {
 
-void PutU8(QByteArray& out, int value) { out.append(static_cast<char>(value & 0xFF)); }
+void PutU8(QByteArray& out, int value) {
+    out.append(static_cast<char>(value & 0xFF));
+}
 
 void PutU16(QByteArray& out, int value) {
     PutU8(out, value);
@@ -28,7 +30,9 @@ constexpr int IconEntrySize = 16;
 constexpr int InfoHeaderSize = 40;
 
 // Rows of the AND mask are 1 bit a pixel, padded to whole 32-bit words.
-int MaskStride(int width) { return (width + 31) / 32 * 4; }
+int MaskStride(int width) {
+    return (width + 31) / 32 * 4;
+}
 
 } // namespace
 
