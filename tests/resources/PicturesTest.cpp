@@ -47,6 +47,29 @@ int LittleEndian16(const QByteArray& data, qsizetype at) {
     return Byte(data, at) | Byte(data, at + 1) << 8;
 }
 
+int LittleEndian32(const QByteArray& data, qsizetype at) {
+    return LittleEndian16(data, at) | LittleEndian16(data, at + 2) << 16;
+}
+
+// Counts the pixels whose AND-mask bit disagrees with their alpha: a reader that ignores the
+// alpha bytes shows a pixel without its mask bit as opaque, however transparent it is meant
+// to be. The single bitmap is 32-bit, bottom row first, its mask rows padded to 32 bits.
+int MaskMismatches(const QByteArray& data, const QImage& image) {
+    const qsizetype bitmap = LittleEndian32(data, 6 + 12);
+    const qsizetype mask =
+        bitmap + LittleEndian32(data, bitmap) + qsizetype(image.width()) * image.height() * 4;
+    const int stride = (image.width() + 31) / 32 * 4;
+    int mismatches = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const qsizetype at = mask + qsizetype(image.height() - 1 - y) * stride + x / 8;
+            const bool masked = at < data.size() && (Byte(data, at) & (0x80 >> (x % 8))) != 0;
+            mismatches += masked != (qAlpha(image.pixel(x, y)) == 0) ? 1 : 0;
+        }
+    }
+    return mismatches;
+}
+
 // The frame header of a JPEG: which start-of-frame marker, and what it declares.
 struct JpegFrame {
     int marker;
@@ -165,6 +188,7 @@ TEST(PicturesTest, IconsAreSingleThirtyTwoBitImagesWithRealTransparency) {
         EXPECT_GT(opaque, 0);
         // Soft edges survive only when the alpha bytes are read, not just the 1-bit mask.
         EXPECT_GT(partial, 0);
+        EXPECT_EQ(MaskMismatches(data, image), 0);
     }
 }
 
