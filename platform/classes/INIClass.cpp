@@ -165,7 +165,7 @@ std::string INIClass::ReadField(const std::string& key, int field) {
 void INIClass::Report(std::string_view message) {
     if (++reports_ > ReportLimit)
         return;
-    std::string line = "Zentavo: warning: consistency check failed";
+    std::string line = "INIClass: warning: consistency check failed";
     if (!message.empty()) {
         line += ": ";
         line += message;
@@ -177,7 +177,7 @@ void INIClass::Report(std::string_view message) {
 void INIClass::ReportSummary() {
     if (reports_ <= ReportLimit)
         return;
-    const std::string line = "Zentavo: warning: " + std::to_string(reports_ - ReportLimit) +
+    const std::string line = "INIClass: warning: " + std::to_string(reports_ - ReportLimit) +
                              " more failed consistency checks in " + fileName_ + " not shown\n";
     std::fputs(line.c_str(), stderr);
 }

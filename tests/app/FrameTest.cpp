@@ -7,6 +7,7 @@
 #include "platform/classes/INIClass.h"
 #include "platform/runtime/Process.h"
 #include "platform/runtime/Trace.h"
+#include "tests/app/TraceRecorder.h"
 #include "tests/platform/classes/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,54 +23,6 @@
 namespace {
 
 const std::filesystem::path OnDisk = "Zentavo.INI";
-
-// Records every trace line as "<thread number> <what>", from any thread.
-class TraceRecorder {
-public:
-    TraceRecorder() {
-        previous_ = runtime::SetTraceSink([this](std::string_view what) {
-            const std::string line =
-                std::to_string(runtime::ThreadNumber()) + " " + std::string(what);
-            std::function<void(std::string_view)> hook;
-            {
-                std::lock_guard guard(lock_);
-                lines_.push_back(line);
-                hook = onTrace_;
-            }
-            if (hook)
-                hook(what);
-        });
-    }
-    ~TraceRecorder() { runtime::SetTraceSink(std::move(previous_)); }
-
-    std::vector<std::string> Lines() const {
-        std::lock_guard guard(lock_);
-        return lines_;
-    }
-    std::vector<std::string> LinesOf(std::uint32_t thread) const {
-        const std::string prefix = std::to_string(thread) + " ";
-        std::vector<std::string> result;
-        for (const std::string& line : Lines())
-            if (line.starts_with(prefix))
-                result.push_back(line);
-        return result;
-    }
-    void Clear() {
-        std::lock_guard guard(lock_);
-        lines_.clear();
-    }
-    // Called with each trace line as it happens.
-    void OnTrace(std::function<void(std::string_view)> hook) {
-        std::lock_guard guard(lock_);
-        onTrace_ = std::move(hook);
-    }
-
-private:
-    mutable std::mutex lock_;
-    std::vector<std::string> lines_;
-    std::function<void(std::string_view)> onTrace_;
-    runtime::TraceSink previous_;
-};
 
 // The whole run of the first thread, step by step. With `withMain` false the window
 // procedure leaves no trace of its own.

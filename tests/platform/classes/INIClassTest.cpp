@@ -15,10 +15,10 @@ namespace {
 constexpr std::string_view FileName = ".\\Zentavo.INI";
 const std::filesystem::path OnDisk = "Zentavo.INI";
 
-constexpr std::string_view Check = "Zentavo: warning: consistency check failed\n";
+constexpr std::string_view Check = "INIClass: warning: consistency check failed\n";
 
 std::string NotFound(std::string_view key) {
-    return "Zentavo: warning: consistency check failed: INI Assert: Could not find " +
+    return "INIClass: warning: consistency check failed: INI Assert: Could not find " +
            std::string(key) + " in sector __Dont_Touch_Me__ of .\\Zentavo.INI\n";
 }
 
@@ -93,14 +93,14 @@ std::vector<FileRow> FileRows() {
          Head + "Sectors=0\nSectors_1=a,b,c\n", ""},
         {"CountLargestInt", Head + "Sectors=2147483647\nSectors_1=a,b,c\nSectors_2=d,e,f\n",
          Head + "Sectors=2\nSectors_1=a,b,c\nSectors_2=d,e,f\n",
-         "Zentavo: warning: consistency check failed: INI Assert: Sectors count 2147483647 is "
+         "INIClass: warning: consistency check failed: INI Assert: Sectors count 2147483647 is "
          "more than .\\Zentavo.INI can hold; read 2 entries up to the first missing key Sectors_3\n"},
         {"CountOverflows", Head + "Sectors=99999999999999999999\nSectors_1=a,b,c\n",
          Head + "Sectors=1\nSectors_1=a,b,c\n",
-         "Zentavo: warning: consistency check failed: INI Assert: Sectors count 2147483647 is "
+         "INIClass: warning: consistency check failed: INI Assert: Sectors count 2147483647 is "
          "more than .\\Zentavo.INI can hold; read 1 entries up to the first missing key Sectors_2\n"},
         {"CountLargerThanFileNoEntries", Head + "Sectors=40\n", Head + "Sectors=0\n",
-         "Zentavo: warning: consistency check failed: INI Assert: Sectors count 40 is more than "
+         "INIClass: warning: consistency check failed: INI Assert: Sectors count 40 is more than "
          ".\\Zentavo.INI can hold; read 0 entries up to the first missing key Sectors_1\n"},
     };
     // clang-format on
@@ -208,7 +208,7 @@ TEST_F(INIClassFile, ManyReportsEndInOneSummaryLine) {
     const std::string reports = RunStore(store_);
     const std::string shown = Repeat(NotFound("Sectors_1"), 3) + Repeat(NotFound("Sectors_2"), 3) +
                               Repeat(NotFound("Sectors_3"), 3) + NotFound("Sectors_4");
-    EXPECT_EQ(reports, shown + "Zentavo: warning: 290 more failed consistency checks in "
+    EXPECT_EQ(reports, shown + "INIClass: warning: 290 more failed consistency checks in "
                                ".\\Zentavo.INI not shown\n");
 }
 
