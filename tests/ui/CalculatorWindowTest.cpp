@@ -1,0 +1,171 @@
+#include "tests/support/AlertCapture.h"
+#include "tests/support/TraceRecorder.h"
+#include "tests/ui/MainRunner.h"
+
+#include "app/Zentavo.h"
+#include "platform/classes/ErrorClass.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <array>
+#include <string>
+
+namespace {
+
+// The six fields in the order of the values they show.
+constexpr std::array<const char*, 6> Fields = {"?CostPrice", "?SellingPrice", "?ProfitLM",
+                                               "?GP_Markup", "?GP_Margin",    "?CostPricePercent"};
+
+QLineEdit* Field(QWidget& window, const char* name) {
+    return Find<QLineEdit>(window, name);
+}
+
+void Click(QWidget& window, const char* name) {
+    QWidget* control = Find<QWidget>(window, name);
+    ASSERT_NE(control, nullptr) << name;
+    QTest::mouseClick(control, Qt::LeftButton);
+}
+
+// Clicks into the field (as a user would, no Tab) and types.
+void TypeInto(QWidget& window, const char* name, const QString& text) {
+    QLineEdit* field = Field(window, name);
+    ASSERT_NE(field, nullptr) << name;
+    QTest::mouseClick(field, Qt::LeftButton);
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+std::array<std::string, 6> Shown(QWidget& window) {
+    std::array<std::string, 6> texts;
+    for (std::size_t i = 0; i < Fields.size(); ++i) {
+        texts[i] = Field(window, Fields[i])->text().toStdString();
+    }
+    return texts;
+}
+
+using Six = std::array<std::string, 6>;
+const Six Empty = {"0.00", "0.00", "0.00", "0.00", "0.00", "0.00"};
+
+TEST(CalculatorWindow, WorkedExampleByTypingAndClickingThenCloseGivesOne) {
+    AlertCapture alerts;
+    const auto response = RunMainWith([&](QWidget& window) {
+        EXPECT_EQ(Shown(window), Empty);
+        TypeInto(window, "?CostPrice", QStringLiteral("150"));
+        TypeInto(window, "?SellingPrice", QStringLiteral("200"));
+        Click(window, "?Button3"); // straight from the field, no Tab
+        EXPECT_EQ(Shown(window), (Six{"150.00", "200.00", "50.00", "33.33", "25.00", "75.00"}));
+        EXPECT_TRUE(alerts.Beeps().empty());
+        EXPECT_TRUE(window.isVisible()) << "Calculate keeps the window open";
+        Click(window, "?Close");
+    });
+    EXPECT_EQ(response, 1);
+}
+
+TEST(CalculatorWindow, CloseBoxGivesTwo) {
+    const auto response = RunMainWith([](QWidget& window) { window.close(); });
+    EXPECT_EQ(response, 2);
+}
+
+TEST(CalculatorWindow, CalculateTwiceRejectsWithOneBeepAndEmptiesEveryField) {
+    AlertCapture alerts;
+    RunMainWith([&](QWidget& window) {
+        TypeInto(window, "?CostPrice", QStringLiteral("80"));
+        TypeInto(window, "?GP_Markup", QStringLiteral("25"));
+        Click(window, "?Button3");
+        EXPECT_EQ(Shown(window), (Six{"80.00", "100.00", "20.00", "25.00", "20.00", "80.00"}));
+        Click(window, "?Button3");
+        EXPECT_EQ(alerts.Beeps(), (std::vector<std::pair<int, int>>{{150, 16}}));
+        EXPECT_EQ(Shown(window), Empty);
+        EXPECT_TRUE(window.isVisible()) << "a rejected calculation keeps the window open";
+        Click(window, "?Close");
+    });
+}
+
+TEST(CalculatorWindow, ClearEmptiesEveryFieldWithoutABeep) {
+    AlertCapture alerts;
+    RunMainWith([&](QWidget& window) {
+        TypeInto(window, "?CostPrice", QStringLiteral("100"));
+        TypeInto(window, "?SellingPrice", QStringLiteral("80"));
+        Click(window, "?Button3");
+        EXPECT_EQ(Shown(window), (Six{"100.00", "80.00", "-20.00", "-20.00", "-25.00", "125.00"}));
+        Click(window, "?Button2");
+        EXPECT_EQ(Shown(window), Empty);
+        EXPECT_TRUE(alerts.Beeps().empty());
+        // The cleared values are what the next calculation starts from.
+        TypeInto(window, "?SellingPrice", QStringLiteral("200"));
+        TypeInto(window, "?GP_Margin", QStringLiteral("25"));
+        Click(window, "?Button3");
+        EXPECT_EQ(Shown(window), (Six{"150.00", "200.00", "50.00", "33.33", "25.00", "75.00"}));
+        Click(window, "?Close");
+    });
+}
+
+TEST(CalculatorWindow, BadInputIsRejectedWithOneBeepAndTheOldValueKept) {
+    AlertCapture alerts;
+    RunMainWith([&](QWidget& window) {
+        TypeInto(window, "?CostPrice", QStringLiteral("150"));
+        QTest::keyClick(Field(window, "?CostPrice"), Qt::Key_Tab);
+        TypeInto(window, "?CostPrice", QStringLiteral("12,50"));
+        Click(window, "?Button3"); // dropped: the field took its focus back
+        QCoreApplication::processEvents();
+        EXPECT_EQ(alerts.Beeps().size(), 1u);
+        EXPECT_EQ(Field(window, "?CostPrice")->text(), QStringLiteral("150.00"));
+        EXPECT_EQ(Shown(window)[2], "0.00") << "the calculation did not run";
+        EXPECT_TRUE(Field(window, "?CostPrice")->hasFocus());
+        Click(window, "?Close");
+    });
+}
+
+TEST(CalculatorWindow, TabVisitsTheFieldsAndButtonsInIdentifierOrder) {
+    RunMainWith([](QWidget& window) {
+        // Opening selects control 1, a line: the focus lands on the first field after it.
+        EXPECT_EQ(QApplication::focusWidget(), Field(window, "?CostPrice"));
+        const std::array<const char*, 9> order = {"?ProfitLM",  "?SellingPrice", "?GP_Markup",
+                                                  "?GP_Margin", "?Close",        "?Button2",
+                                                  "?Button3",   "?CostPrice",    "?ProfitLM"};
+        for (const char* next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), next);
+        }
+        QLineEdit* percent = Field(window, "?CostPricePercent");
+        EXPECT_TRUE(percent->isReadOnly());
+        QTest::keyClicks(percent, QStringLiteral("12"));
+        EXPECT_EQ(percent->text(), QStringLiteral("0.00"));
+        Click(window, "?Close");
+    });
+}
+
+TEST(CalculatorWindow, EveryEventPassesThroughThisWindowTakeEvent) {
+    TraceRecorder trace;
+    std::string procedure;
+    RunMainWith([&](QWidget& window) {
+        procedure = GlobalErrors.ProcedureName();
+        TypeInto(window, "?CostPrice", QStringLiteral("150"));
+        TypeInto(window, "?SellingPrice", QStringLiteral("200"));
+        Click(window, "?Button3");
+        Click(window, "?Button2");
+        Click(window, "?Close");
+    });
+    EXPECT_EQ(procedure, "Main");
+
+    std::vector<std::string> delivered;
+    for (const std::string& line : trace.Lines("toolkit.Event ")) {
+        delivered.push_back(line.substr(std::string("toolkit.Event ").size()));
+    }
+    std::vector<std::string> handled;
+    for (const std::string& line : trace.Lines("ThisWindow.TakeEvent ")) {
+        handled.push_back(line.substr(std::string("ThisWindow.TakeEvent ").size()));
+    }
+    EXPECT_EQ(handled, delivered);
+    // Opening, the two fields, Calculate, Clear, Close and the closing it posts.
+    for (const char* expected : {"515 0", "1 4", "1 7", "1 23", "1 22", "1 21", "513 0"}) {
+        EXPECT_NE(std::find(handled.begin(), handled.end(), expected), handled.end()) << expected;
+    }
+}
+
+} // namespace

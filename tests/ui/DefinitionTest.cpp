@@ -1,0 +1,167 @@
+#include "ui/Zentavo003Controls.h"
+#include "ui/Zentavo003Window.h"
+
+#include "calc/Calculation.h"
+#include "platform/toolkit/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+namespace {
+
+using toolkit::ControlKind;
+
+class Definition : public ::testing::Test {
+protected:
+    CalculationValues values;
+    std::array<Decimal*, 6> bindings{&values.CostPrice,    &values.ProfitLM,
+                                     &values.SellingPrice, &values.GP_Markup,
+                                     &values.GP_Margin,    &values.CostPricePercent};
+    toolkit::Window window{ZENTAVO003_RSC, bindings};
+
+    QString TextOf(int id) { return window.Text(id); }
+};
+
+struct IdRow {
+    const char* name;
+    int id;
+    ControlKind kind;
+};
+
+// clang-format off
+constexpr std::array<IdRow, 34> IdTable = {{
+    {"?Line1", 1, ControlKind::Line}, {"?Line2", 2, ControlKind::Line},
+    {"?String1", 3, ControlKind::Text}, {"?CostPrice", 4, ControlKind::Entry},
+    {"?ProfitLM", 5, ControlKind::Entry}, {"?String2", 6, ControlKind::Text},
+    {"?SellingPrice", 7, ControlKind::Entry}, {"?Line4", 8, ControlKind::Line},
+    {"?Line5", 9, ControlKind::Line}, {"?Line6", 10, ControlKind::Line},
+    {"?Line7", 11, ControlKind::Line}, {"?Line1:2", 12, ControlKind::Line},
+    {"?Line8", 13, ControlKind::Line}, {"?String3", 14, ControlKind::Text},
+    {"?Prompt1", 15, ControlKind::Prompt}, {"?String4", 16, ControlKind::Text},
+    {"?GP_Markup", 17, ControlKind::Entry}, {"?GP_Margin", 18, ControlKind::Entry},
+    {"?String5", 19, ControlKind::Text}, {"?Line2:2", 20, ControlKind::Line},
+    {"?Close", 21, ControlKind::Button}, {"?Button2", 22, ControlKind::Button},
+    {"?Button3", 23, ControlKind::Button}, {"?Image1", 24, ControlKind::Image},
+    {"?String6", 25, ControlKind::Text}, {"?CostPricePercent:Prompt", 26, ControlKind::Prompt},
+    {"?CostPricePercent", 27, ControlKind::Entry}, {"?Box1", 28, ControlKind::Box},
+    {"?Prompt3", 29, ControlKind::Prompt}, {"?Group1", 30, ControlKind::Group},
+    {"?String7", 31, ControlKind::Text}, {"?Line2:3", 32, ControlKind::Line},
+    {"?String8", 33, ControlKind::Text}, {"?Group2", 34, ControlKind::Group},
+}};
+// clang-format on
+
+TEST_F(Definition, EveryControlHasTheIdentifierOfItsRow) {
+    ASSERT_EQ(window.LastControl(), 34);
+    for (const IdRow& row : IdTable) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(window.ControlByName(QString::fromLatin1(row.name)), row.id);
+        EXPECT_EQ(window.Kind(row.id), row.kind);
+    }
+    // The constants other code uses.
+    EXPECT_EQ(window.ControlByName(QStringLiteral("?Close")), Controls::Close);
+    EXPECT_EQ(window.ControlByName(QStringLiteral("?Button3")), Controls::Button3);
+    EXPECT_EQ(window.ControlByName(QStringLiteral("?String8")), Controls::String8);
+    EXPECT_EQ(window.ControlByName(QStringLiteral("?String7")), Controls::String7);
+}
+
+TEST_F(Definition, TextsAreExactlyTheWindowsOwn) {
+    EXPECT_EQ(TextOf(Controls::Close), QStringLiteral("   Close"));
+    EXPECT_EQ(TextOf(Controls::Button2), QStringLiteral("   Clear"));
+    EXPECT_EQ(TextOf(Controls::Button3), QStringLiteral("Calculate"));
+    EXPECT_EQ(TextOf(Controls::String1), QStringLiteral("Cost Price "));
+    EXPECT_EQ(TextOf(Controls::String7), QString::fromUtf8("(€, $, £, etc.)"));
+    EXPECT_EQ(TextOf(Controls::String6), QStringLiteral("Zentavo"));
+    EXPECT_EQ(TextOf(Controls::Prompt1), QString());
+    EXPECT_EQ(TextOf(Controls::String8), QStringLiteral(ZENTAVO_EXPECTED_WEBSITE));
+
+    const QString help = TextOf(Controls::Prompt3);
+    EXPECT_TRUE(help.startsWith(QStringLiteral(
+        "Enter a value in any two variables that are linked together with an orange line and then "
+        "press Calculate. The system will calculate Cost Price, Profit and Selling Price in your "
+        "country's currency, exclusive of any Purchase or Sales Taxes.   The Cost Price or the "
+        "Selling Price must always be one of the two variables selected.\n\n")))
+        << help.toStdString();
+    EXPECT_TRUE(help.contains(QStringLiteral("own discretion and risk")));
+
+    EXPECT_EQ(window.Control(Controls::GP_Markup)->toolTip(),
+              QStringLiteral("The Mark Up% calculated as a % of the Cost Price.  If you enter a "
+                             "value in this field, then you must insert a value in the Cost Price "
+                             "field."));
+    EXPECT_EQ(window.Control(Controls::Close)->toolTip(), QStringLiteral("Close this window"));
+    EXPECT_EQ(window.Control(Controls::Button2)->statusTip(),
+              QStringLiteral("Clear all the fields to compute another calculation"));
+}
+
+TEST_F(Definition, EntriesAnnounceTheirLabels) {
+    const std::array<std::pair<int, const char*>, 6> names = {{
+        {Controls::CostPrice, "Cost Price"},
+        {Controls::ProfitLM, "Profit"},
+        {Controls::SellingPrice, "Selling Price"},
+        {Controls::GP_Markup, "Mark Up%"},
+        {Controls::GP_Margin, "Margin %"},
+        {Controls::CostPricePercent, "Cost Price %"},
+    }};
+    for (const auto& [id, name] : names) {
+        EXPECT_EQ(window.Control(id)->accessibleName(), QString::fromLatin1(name));
+    }
+}
+
+TEST_F(Definition, EntriesAreBoundInDeclarationOrder) {
+    values.CostPrice.SetCents(15000);
+    values.ProfitLM.SetCents(5000);
+    values.SellingPrice.SetCents(20000);
+    values.GP_Markup.SetCents(3333);
+    values.GP_Margin.SetCents(2500);
+    values.CostPricePercent.SetCents(7500);
+    window.Display();
+    EXPECT_EQ(TextOf(Controls::CostPrice), QStringLiteral("150.00"));
+    EXPECT_EQ(TextOf(Controls::ProfitLM), QStringLiteral("50.00"));
+    EXPECT_EQ(TextOf(Controls::SellingPrice), QStringLiteral("200.00"));
+    EXPECT_EQ(TextOf(Controls::GP_Markup), QStringLiteral("33.33"));
+    EXPECT_EQ(TextOf(Controls::GP_Margin), QStringLiteral("25.00"));
+    EXPECT_EQ(TextOf(Controls::CostPricePercent), QStringLiteral("75.00"));
+    EXPECT_EQ(static_cast<QLineEdit*>(window.Control(Controls::CostPrice))->alignment(),
+              Qt::AlignCenter);
+}
+
+TEST_F(Definition, WindowCarriesTitleIconAndFixedDialogUnitSize) {
+    QWidget* top = window.Handle();
+    EXPECT_EQ(top->windowTitle(), QStringLiteral("Zentavo"));
+    EXPECT_FALSE(top->windowIcon().isNull()) << "the pepper resource is missing";
+    EXPECT_EQ(top->size(), QSize(window.Units().ToPixelsX(447), window.Units().ToPixelsY(252)));
+    EXPECT_EQ(top->minimumSize(), top->maximumSize());
+    for (int id : {Controls::Close, Controls::Button2, Controls::Button3}) {
+        EXPECT_FALSE(static_cast<QPushButton*>(window.Control(id))->icon().isNull()) << id;
+    }
+}
+
+TEST_F(Definition, OnlyLineSevenIsDiagonal) {
+    for (const IdRow& row : IdTable) {
+        if (row.kind != ControlKind::Line) {
+            continue;
+        }
+        SCOPED_TRACE(row.name);
+        const QRect box = window.Position(row.id);
+        const int pad = 2 * 2; // the pen widens the box on both sides
+        const bool wide = box.width() > pad + 1 && box.height() > pad + 1;
+        EXPECT_EQ(wide, row.id == Controls::Line7);
+    }
+}
+
+TEST_F(Definition, CaptionLetsTheBannerShowThrough) {
+    EXPECT_FALSE(window.Control(Controls::String6)->autoFillBackground());
+    EXPECT_TRUE(window.Control(Controls::String1)->autoFillBackground());
+    const auto children = window.Handle()->children();
+    EXPECT_LT(children.indexOf(window.Control(Controls::Image1)),
+              children.indexOf(window.Control(Controls::String6)));
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+#include "tests/ui/MainRunner.h"
+
+#include "app/Zentavo.h"
+#include "ui/Zentavo003.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QWidget* CalculatorWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QStringLiteral("Window") && widget->isVisible()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::uint8_t RunMainWith(const std::function<void(QWidget& window)>& actions) {
+    QTemporaryDir directory;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(directory.path());
+
+    QTimer::singleShot(0, [&actions] {
+        QWidget* window = CalculatorWindow();
+        if (window == nullptr) {
+            ADD_FAILURE() << "the calculator window did not open";
+            return;
+        }
+        QApplication::setActiveWindow(window);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+        QCoreApplication::processEvents(); // the window-opened event
+        actions(*window);
+        QCoreApplication::processEvents();
+        if (CalculatorWindow() != nullptr) {
+            ADD_FAILURE() << "the actions left the window open; closing it";
+            window->close();
+        }
+    });
+    RunZentavo(&Main);
+
+    QDir::setCurrent(previous);
+    return GlobalResponse;
+}

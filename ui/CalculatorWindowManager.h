@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/classes/WindowManager.h"
+
+struct CalculationValues;
+class ToolbarClass;
+namespace toolkit {
+class Window;
+}
+
+// The class of ThisWindow. Its operations work on the locals of Main (the six values, the
+// window and the toolbar), which it holds by reference and which outlive every call.
+//
+// Flow: every event goes to TakeEvent, then to the parent's dispatch; the accepted Clear
+// and Calculate buttons run their branch of the calculation and redisplay every control;
+// Close ends the window with response 1 through the button list, the close box with 2.
+class CalculatorWindowManager final : public WindowManager {
+public:
+    CalculatorWindowManager(CalculationValues& values, toolkit::Window& window,
+                            ToolbarClass& toolbar);
+
+    std::uint8_t Init() override;
+    std::uint8_t Kill() override;
+    void Reset(std::uint8_t force) override;
+    std::uint8_t TakeAccepted() override;
+    std::uint8_t TakeEvent() override;
+    std::uint8_t TakeWindowEvent() override;
+
+private:
+    CalculationValues& values_;
+    toolkit::Window& window_;
+    ToolbarClass& toolbar_;
+};

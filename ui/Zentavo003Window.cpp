@@ -1,0 +1,176 @@
+#include "ui/Zentavo003Window.h"
+
+#include "ui/Website.h"
+
+#include <array>
+
+namespace {
+
+using toolkit::Bold;
+using toolkit::ControlDef;
+using toolkit::ControlKind;
+using toolkit::FontSpec;
+using toolkit::Justify;
+using toolkit::Natural;
+using toolkit::NoColor;
+using toolkit::Thinnest;
+
+constexpr std::uint32_t Orange = 0xF77B03;
+constexpr std::uint32_t Grey = 0x808080;
+constexpr std::uint32_t White = 0xFFFFFF;
+constexpr std::uint32_t Black = 0x000000;
+constexpr std::uint32_t DarkGreen = 0x006400;
+constexpr std::uint32_t DarkGoldenrod = 0xB8860B;
+constexpr std::uint32_t DarkKhaki = 0xBDB76B;
+constexpr std::uint32_t PaleLemon = 0xFFFACD;
+constexpr std::uint32_t LightKhaki = 0xD9D7A3;
+
+// The styles the controls share.
+constexpr FontSpec LabelFont{.weight = Bold};
+constexpr FontSpec WhiteFieldFont{.points = 8, .color = Black};
+constexpr FontSpec GreenFieldFont{
+    .typeface = "Microsoft Sans Serif", .weight = Bold, .color = White};
+constexpr FontSpec GoldFieldFont = GreenFieldFont;
+constexpr FontSpec CaptionFont{
+    .typeface = "Segoe Print", .points = 14, .weight = Bold, .color = White};
+constexpr FontSpec PromptBoldFont{.typeface = "Microsoft Sans Serif", .weight = Bold};
+
+constexpr ControlDef Line(std::string_view name, int x, int y, int w, int h, std::uint32_t color,
+                          int width) {
+    return {.kind = ControlKind::Line,
+            .name = name,
+            .x = x,
+            .y = y,
+            .w = w,
+            .h = h,
+            .color = color,
+            .lineWidth = width};
+}
+
+constexpr ControlDef Label(std::string_view name, int x, int y, std::string_view text) {
+    return {
+        .kind = ControlKind::Text, .name = name, .x = x, .y = y, .text = text, .font = LabelFont};
+}
+
+constexpr ControlDef WhiteField(std::string_view name, int x, int y, std::string_view picture,
+                                std::string_view spoken) {
+    return {.kind = ControlKind::Entry,
+            .name = name,
+            .x = x,
+            .y = y,
+            .w = 60,
+            .h = 12,
+            .font = WhiteFieldFont,
+            .color = White,
+            .focusColor = White,
+            .focusBackground = Orange,
+            .picture = picture,
+            .accessibleName = spoken,
+            .justify = Justify::Center};
+}
+
+constexpr ControlDef GreenField(std::string_view name, int x, int y, std::string_view picture,
+                                std::string_view spoken, std::string_view tooltip = {}) {
+    return {.kind = ControlKind::Entry,
+            .name = name,
+            .x = x,
+            .y = y,
+            .w = 60,
+            .h = 12,
+            .font = GreenFieldFont,
+            .color = DarkGreen,
+            .focusColor = White,
+            .focusBackground = Orange,
+            .picture = picture,
+            .tooltip = tooltip,
+            .accessibleName = spoken,
+            .justify = Justify::Center};
+}
+
+constexpr ControlDef Button(std::string_view name, int x, std::string_view text,
+                            std::string_view icon, std::string_view tip) {
+    return {.kind = ControlKind::Button,
+            .name = name,
+            .x = x,
+            .y = 222,
+            .w = 60,
+            .h = 22,
+            .text = text,
+            .color = DarkKhaki,
+            .image = icon,
+            .tooltip = tip,
+            .statusMessage = tip};
+}
+
+constexpr std::string_view Instructions =
+    "Enter a value in any two variables that are linked together with an orange line and then "
+    "press Calculate. The system will calculate Cost Price, Profit and Selling Price in your "
+    "country's currency, exclusive of any Purchase or Sales Taxes.   The Cost Price or the "
+    "Selling Price must always be one of the two variables selected."
+    "\r\n\r\n"
+    "Free of charge and provided as is: use it at your own discretion and risk. Its maker "
+    "and the maker's officers, agents or employees are not liable for any punitive, "
+    "incidental, indirect or consequential damage arising from its use.";
+
+constexpr std::string_view MarkupTip = "The Mark Up% calculated as a % of the Cost Price.  If you "
+                                       "enter a value in this field, then you must insert a value "
+                                       "in the Cost Price field.";
+
+// clang-format off
+constexpr std::array<ControlDef, 34> Controls = {{
+    Line("?Line1", 193, 59, 204, 0, Orange, 2),
+    Line("?Line2", 397, 59, 0, 16, Orange, 2),
+    Label("?String1", 173, 81, "Cost Price "),
+    WhiteField("?CostPrice", 163, 93, "n-11.2", "Cost Price"),
+    GreenField("?ProfitLM", 262, 93, "n-10.2", "Profit"),
+    Label("?String2", 372, 80, "Selling Price"),
+    WhiteField("?SellingPrice", 366, 93, "n-10.2", "Selling Price"),
+    Line("?Line4", 230, 100, 26, 0, Orange, 2),
+    Line("?Line5", 331, 100, 28, 0, Orange, 2),
+    Line("?Line6", 193, 110, 0, 38, Orange, 2),
+    Line("?Line7", 227, 106, 137, 40, Orange, 2),
+    Line("?Line1:2", 293, 132, 0, 41, Grey, Thinnest),
+    Line("?Line8", 397, 110, 0, 37, Orange, 2),
+    Label("?String3", 277, 80, "Profit"),
+    {.kind = ControlKind::Prompt, .name = "?Prompt1", .x = 234, .y = 128},
+    Label("?String4", 173, 164, "Mark Up%"),
+    GreenField("?GP_Markup", 162, 149, "n-9.2", "Mark Up%", MarkupTip),
+    GreenField("?GP_Margin", 366, 149, "n-9.2", "Margin %"),
+    Label("?String5", 379, 164, "Margin %"),
+    Line("?Line2:2", 229, 154, 133, 0, Grey, Thinnest),
+    Button("?Close", 200, "   Close", "BRuleNo.ico", "Close this window"),
+    Button("?Button2", 263, "   Clear", "clear.ico", "Clear all the fields to compute another calculation"),
+    Button("?Button3", 325, "Calculate", "claculator.ico", "Calculate all values"),
+    {.kind = ControlKind::Image, .name = "?Image1", .x = 0, .y = 0, .h = 37, .image = "Banner2.jpg"},
+    {.kind = ControlKind::Text, .name = "?String6", .x = 9, .y = 8, .text = "Zentavo",
+     .font = CaptionFont, .transparent = true},
+    {.kind = ControlKind::Prompt, .name = "?CostPricePercent:Prompt", .x = 268, .y = 194,
+     .text = "Cost Price %", .font = PromptBoldFont},
+    {.kind = ControlKind::Entry, .name = "?CostPricePercent", .x = 262, .y = 178, .w = 60, .h = 12,
+     .font = GoldFieldFont, .color = DarkGoldenrod, .picture = "n-9.2",
+     .accessibleName = "Cost Price %", .justify = Justify::Center, .readOnly = true, .skip = true},
+    {.kind = ControlKind::Box, .name = "?Box1", .x = 6, .y = 44, .w = 137, .h = 167,
+     .color = PaleLemon, .borderColor = Orange, .lineWidth = 2},
+    {.kind = ControlKind::Prompt, .name = "?Prompt3", .x = 14, .y = 52, .w = 120, .h = 156,
+     .text = Instructions, .color = PaleLemon},
+    {.kind = ControlKind::Group, .name = "?Group1", .x = 148, .y = 44, .w = 290, .h = 167,
+     .members = 1},
+    {.kind = ControlKind::Text, .name = "?String7", .x = 271, .y = 66, .text = "(\x80, $, \xA3, etc.)"},
+    Line("?Line2:3", 193, 59, 0, 15, Orange, 2),
+    {.kind = ControlKind::Text, .name = "?String8", .x = 27, .y = 228, .text = ZENTAVO_WEBSITE_ADDRESS},
+    {.kind = ControlKind::Group, .name = "?Group2", .x = 6, .y = 215, .w = 137, .h = 35},
+}};
+// clang-format on
+
+} // namespace
+
+const toolkit::WindowDef ZENTAVO003_RSC{
+    .label = "Window",
+    .title = "Zentavo",
+    .icon = "greenpepper.ico",
+    .font = {.typeface = "MS Sans Serif", .points = 8, .weight = toolkit::Regular},
+    .background = LightKhaki,
+    .w = 447,
+    .h = 252,
+    .controls = Controls,
+};
