@@ -75,9 +75,21 @@ IniCache& Cache() {
     return cache;
 }
 
+// The name as the system takes it. A relative name is left relative: the system resolves it
+// against the current directory at this very access, the place ResolveProgramPath names,
+// without the cost of asking for the directory's name on every read. The cached copy of a
+// file is tied to its device and inode, so a name that now means another file is reloaded.
+std::string SystemName(std::string_view fileName) {
+    std::string name(fileName);
+    std::replace(name.begin(), name.end(), '\\', '/');
+    return name;
+}
+
 void Write(std::string_view section, std::span<const IniFile::Entry> entries,
            std::string_view fileName) {
-    const std::string path = ResolveProgramPath(fileName).string();
+    const std::string path = SystemName(fileName);
+    if (path.empty())
+        return;
     IniCache& cache = Cache();
     const std::lock_guard guard(cache.Lock());
     Probe probe = Probe::Missing;
@@ -100,7 +112,9 @@ void Write(std::string_view section, std::span<const IniFile::Entry> entries,
 
 std::string ReadIniEntry(std::string_view section, std::string_view key,
                          std::string_view defaultText, std::string_view fileName) {
-    const std::string path = ResolveProgramPath(fileName).string();
+    const std::string path = SystemName(fileName);
+    if (path.empty())
+        return std::string(defaultText);
     IniCache& cache = Cache();
     const std::lock_guard guard(cache.Lock());
     Probe probe = Probe::Missing;
