@@ -98,9 +98,13 @@ void Write(std::string_view section, std::span<const IniFile::Entry> entries,
     if (probe == Probe::Unreadable)
         return;
     static const IniFile empty;
-    std::optional<std::string> text = (current ? *current : empty).Rewrite(section, entries);
-    if (!text)
+    if (entries.empty())
         return;
+    std::optional<std::string> text = (current ? *current : empty).Rewrite(section, entries);
+    // A write that changes no value still replaces the file, as the program's settings are
+    // written back on every run.
+    if (!text)
+        text = current->Text();
     FileStamp stamp;
     if (!inidisk::ReplaceFile(path, *text, stamp))
         return;

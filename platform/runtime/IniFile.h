@@ -39,7 +39,7 @@ public:
     std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
 
     // The text after setting the entries of `section` in order, exactly as if they were written
-    // one by one, built in one pass. Empty optional when no value changes. Names and values are
+    // one by one, built in one pass. Empty optional when no value changes (the text stays as it is). Names and values are
     // blank-trimmed and cut at the first line break, so a write can never add a line of its own.
     std::optional<std::string> Rewrite(std::string_view section,
                                        std::span<const Entry> entries) const;

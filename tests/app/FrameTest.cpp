@@ -20,9 +20,17 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace {
 
 const std::filesystem::path OnDisk = "Zentavo.INI";
+
+// Replacing a file gives it a new inode, so this tells a rewrite from a file left alone.
+ino_t InodeOf(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
+}
 
 // The whole run of the first thread, step by step. With `withMain` false the window
 // procedure leaves no trace of its own.
@@ -231,8 +239,11 @@ TEST_F(Frame, SettingsFileIsWrittenOnEveryRun) {
     ASSERT_EQ(RunZentavo(&SilentMain), 0);
     EXPECT_EQ(ReadFile(OnDisk), "[__Dont_Touch_Me__]\nSectors=0\n");
 
-    // A run that changes nothing leaves the same bytes: nothing lost, nothing added.
+    // A run that changes nothing still writes the file (a replaced file is a new inode), with
+    // the same bytes: nothing lost, nothing added.
+    const auto before = InodeOf(OnDisk);
     ASSERT_EQ(RunZentavo(&SilentMain), 0);
+    EXPECT_NE(InodeOf(OnDisk), before);
     EXPECT_EQ(ReadFile(OnDisk), "[__Dont_Touch_Me__]\nSectors=0\n");
 
     // Each run writes the list it read back in normalised form, whatever happened in between.

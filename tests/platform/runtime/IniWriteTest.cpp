@@ -54,7 +54,7 @@ TEST_F(IniWriteTest, WritesExactlyTheBytesItMust) {
          "[S]\na=1\nk=v\n\n[s]\nb=2\n"},
         {"a key before any section is not the section's", "k=0\n[S]\n", "S", "k", "v",
          "k=0\n[S]\nk=v\n"},
-        {"unchanged value leaves the file alone", "[S]\n k = v \n", "S", "k", "v",
+        {"unchanged value keeps the bytes", "[S]\n k = v \n", "S", "k", "v",
          "[S]\n k = v \n"},
         {"blanks around written names and value dropped", "", " S ", " k ", " v ", "[S]\nk=v\n"},
         {"a value is one line", "[S]\n", "S", "k", "x\r\n[Evil]\ny=1", "[S]\nk=x\n"},
