@@ -10,7 +10,9 @@ TraceSink& Sink() {
 }
 } // namespace
 
-TraceSink SetTraceSink(TraceSink sink) { return std::exchange(Sink(), std::move(sink)); }
+TraceSink SetTraceSink(TraceSink sink) {
+    return std::exchange(Sink(), std::move(sink));
+}
 
 void Trace(std::string_view what) {
     if (auto& sink = Sink())
