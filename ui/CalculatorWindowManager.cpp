@@ -8,6 +8,7 @@
 #include "platform/toolkit/Alerts.h"
 #include "platform/toolkit/ToolkitEvents.h"
 #include "platform/toolkit/Window.h"
+#include "ui/ThisHyperActive.h"
 #include "ui/Zentavo003Controls.h"
 
 #include <string>
@@ -17,11 +18,18 @@ namespace {
 // The record request that asks a window to delete a record: Close then cancels.
 constexpr std::uint8_t DeleteRecord = 4;
 
+// The website link: purple under the pointer, regular weight and underlined in both states.
+constexpr std::int32_t LinkHoverColor = 0x800080;
+constexpr std::int32_t LinkStyle = 0x2190;
+// The link checks the pointer on every tick of the window timer.
+constexpr int LinkTimerHundredths = 8;
+
 } // namespace
 
 CalculatorWindowManager::CalculatorWindowManager(CalculationValues& values, toolkit::Window& window,
-                                                 ToolbarClass& toolbar)
-    : values_(values), window_(window), toolbar_(toolbar) {}
+                                                 ToolbarClass& toolbar,
+                                                 ThisHyperActive& hyperActive)
+    : values_(values), window_(window), toolbar_(toolbar), hyperActive_(hyperActive) {}
 
 std::uint8_t CalculatorWindowManager::Init() {
     GlobalErrors.SetProcedureName("Main");
@@ -39,6 +47,13 @@ std::uint8_t CalculatorWindowManager::Init() {
     AddItem(Controls::Close,
             Request == DeleteRecord ? toolkit::Response::Cancelled : toolkit::Response::Completed);
     Open(window_);
+    hyperActive_.HandCursorToUse.clear();
+    hyperActive_.HandCursorToUse = QStringLiteral("~") + hyperActive_.HandCursorToUse;
+    window_.SetTimer(LinkTimerHundredths);
+    hyperActive_.Init(toolkit::Events::Timer, 0);
+    hyperActive_.AddString(Controls::String8, Omitted, Omitted, LinkHoverColor, LinkStyle,
+                           LinkStyle, Omitted);
+    hyperActive_.Refresh(0);
     SetAlerts();
     return level;
 }
@@ -64,11 +79,17 @@ void CalculatorWindowManager::Reset(std::uint8_t force) {
 std::uint8_t CalculatorWindowManager::TakeEvent() {
     runtime::Trace("ThisWindow.TakeEvent " + std::to_string(window_.Event()) + " " +
                    std::to_string(window_.Field()));
+    // The link sees every event first and cannot keep it from the window manager.
+    hyperActive_.TakeEvent();
     return WindowManager::TakeEvent();
 }
 
 std::uint8_t CalculatorWindowManager::TakeWindowEvent() {
-    return WindowManager::TakeWindowEvent();
+    const std::uint8_t level = WindowManager::TakeWindowEvent();
+    if (window_.Event() == toolkit::Events::OpenWindow) {
+        hyperActive_.Refresh(0);
+    }
+    return level;
 }
 
 std::uint8_t CalculatorWindowManager::TakeAccepted() {

@@ -3,21 +3,24 @@
 #include "platform/classes/WindowManager.h"
 
 struct CalculationValues;
+class ThisHyperActive;
 class ToolbarClass;
 namespace toolkit {
 class Window;
 }
 
 // The class of ThisWindow. Its operations work on the locals of Main (the six values, the
-// window and the toolbar), which it holds by reference and which outlive every call.
+// window, the toolbar and the website link), which it holds by reference and which outlive
+// every call.
 //
-// Flow: every event goes to TakeEvent, then to the parent's dispatch; the accepted Clear
-// and Calculate buttons run their branch of the calculation and redisplay every control;
-// Close ends the window with response 1 through the button list, the close box with 2.
+// Flow: every event goes to TakeEvent, which hands it to the website link first and then to
+// the parent's dispatch; the accepted Clear and Calculate buttons run their branch of the
+// calculation and redisplay every control; Close ends the window with response 1 through the
+// button list, the close box with 2.
 class CalculatorWindowManager final : public WindowManager {
 public:
     CalculatorWindowManager(CalculationValues& values, toolkit::Window& window,
-                            ToolbarClass& toolbar);
+                            ToolbarClass& toolbar, ThisHyperActive& hyperActive);
 
     std::uint8_t Init() override;
     std::uint8_t Kill() override;
@@ -30,4 +33,5 @@ private:
     CalculationValues& values_;
     toolkit::Window& window_;
     ToolbarClass& toolbar_;
+    ThisHyperActive& hyperActive_;
 };

@@ -5,6 +5,7 @@
 #include "platform/classes/ToolbarClass.h"
 #include "platform/toolkit/Window.h"
 #include "ui/CalculatorWindowManager.h"
+#include "ui/ThisHyperActive.h"
 #include "ui/Zentavo003Window.h"
 
 #include <array>
@@ -17,6 +18,8 @@ void Main() {
                                               &values.GP_Margin,    &values.CostPricePercent};
     toolkit::Window window(ZENTAVO003_RSC, bindings);
     ToolbarClass toolbar;
-    CalculatorWindowManager thisWindow(values, window, toolbar);
+    // Before ThisWindow, which holds it.
+    ThisHyperActive thisHyperActive(window);
+    CalculatorWindowManager thisWindow(values, window, toolbar, thisHyperActive);
     GlobalResponse = thisWindow.Run();
 }
