@@ -2,6 +2,9 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+
+#include <utility>
 
 namespace toolkit {
 
@@ -10,6 +13,8 @@ EntryControl::EntryControl(QWidget* parent, Hooks hooks)
 
 void EntryControl::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
+    // The press that brought the focus places the caret; selecting waits for its release.
+    selectOnRelease_ = event->reason() == Qt::MouseFocusReason;
     hooks_.focusIn();
 }
 
@@ -28,6 +33,13 @@ void EntryControl::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void EntryControl::mouseReleaseEvent(QMouseEvent* event) {
+    QLineEdit::mouseReleaseEvent(event);
+    // A drag that chose part of the text keeps that choice.
+    if (std::exchange(selectOnRelease_, false) && !hasSelectedText())
+        selectAll();
 }
 
 } // namespace toolkit

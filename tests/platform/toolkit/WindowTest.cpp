@@ -120,6 +120,16 @@ TEST_F(WindowTest, ClickWithoutTabStoresTheFieldBeforeTheButtonIsHandled) {
     EXPECT_EQ(ControlEvents(), (Seen{{Events::Accepted, Amount}, {Events::Accepted, Go}}));
 }
 
+TEST_F(WindowTest, ClickingIntoAFieldSelectsItsValueSoTypingReplacesIt) {
+    window.Select(Big);
+    // Between the digits of "0.00", where a caret would turn "150" into "0.1500".
+    QTest::mouseClick(Entry(Amount), Qt::LeftButton, {}, Entry(Amount)->rect().center());
+    QTest::keyClicks(Entry(Amount), QStringLiteral("150"));
+    QTest::keyClick(Entry(Amount), Qt::Key_Tab);
+    EXPECT_EQ(amount.Cents(), 15000);
+    EXPECT_TRUE(alerts.Beeps().empty());
+}
+
 TEST_F(WindowTest, ButtonPressedWhileTheFieldKeepsTheFocusStillStoresItFirst) {
     window.Select(Amount);
     QTest::keyClicks(Entry(Amount), QStringLiteral("7"));
