@@ -1,0 +1,168 @@
+#include "tests/platform/hyperlink/FakeOpener.h"
+#include "tests/support/AlertCapture.h"
+#include "tests/support/TraceRecorder.h"
+#include "tests/ui/MainRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <QCursor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+#include <string>
+
+// The website link in the real calculator window, headless: how ThisWindow sets it up and
+// hands it the events, with a fake xdg-open that records what reaches it.
+namespace {
+
+constexpr int Bound = 5000; // ms
+constexpr std::uint32_t Purple = 0x800080;
+
+// The hot area is the first control after the 34 of the definition.
+QWidget* HotArea(QWidget& window) {
+    return Find<QWidget>(window, "?Region35");
+}
+
+QLabel* LinkText(QWidget& window) {
+    return Find<QLabel>(window, "?String8");
+}
+
+std::uint32_t Shown(QWidget& window) {
+    return LinkText(window)->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
+}
+
+QString Website() {
+    const QString site = QStringLiteral(ZENTAVO_EXPECTED_WEBSITE);
+    return site.contains(QLatin1String("://")) ? site : QStringLiteral("http://") + site;
+}
+
+void ClickOn(QWidget& window, const char* name) {
+    QWidget* control = Find<QWidget>(window, name);
+    ASSERT_NE(control, nullptr) << name;
+    QTest::mouseClick(control, Qt::LeftButton);
+}
+
+void TypeInto(QWidget& window, const char* name, const QString& text) {
+    auto* field = Find<QLineEdit>(window, name);
+    ASSERT_NE(field, nullptr) << name;
+    QTest::mouseClick(field, Qt::LeftButton);
+    field->selectAll();
+    QTest::keyClicks(field, text);
+}
+
+void ClickLink(QWidget& window) {
+    QTest::mouseClick(HotArea(window), Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+void PointAt(QWidget& window, QPoint client) {
+    QCursor::setPos(window.mapToGlobal(client));
+    QCoreApplication::processEvents();
+}
+
+TEST(LinkWindow, OpeningSetsUpAnUnderlinedLinkUnderAHandAndStartsThePointerTimer) {
+    TraceRecorder trace;
+    FakeOpener opener;
+    RunMainWith([&](QWidget& window) {
+        QLabel* link = LinkText(window);
+        QWidget* area = HotArea(window);
+        ASSERT_NE(area, nullptr);
+        EXPECT_TRUE(link->font().underline());
+        EXPECT_EQ(link->font().weight(), QFont::Normal);
+        EXPECT_EQ(area->geometry(), link->geometry());
+        EXPECT_TRUE(area->isVisible());
+        EXPECT_EQ(area->cursor().shape(), Qt::PointingHandCursor);
+        // Ticks of the window timer reach the window's handler.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !trace.Lines("ThisWindow.TakeEvent 523 0").empty(); }, Bound));
+        ClickOn(window, "?Close");
+    });
+    EXPECT_TRUE(opener.Calls().empty()) << "opening the window started the opener";
+}
+
+TEST(LinkWindow, HoverTurnsTheLinkPurpleAndLeavingTurnsItBack) {
+    FakeOpener opener;
+    RunMainWith([&](QWidget& window) {
+        const std::uint32_t normal = Shown(window);
+        ASSERT_NE(normal, Purple);
+        PointAt(window, HotArea(window)->geometry().center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(window) == Purple; }, Bound));
+        PointAt(window, QPoint(2, 2));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(window) == normal; }, Bound));
+        EXPECT_TRUE(LinkText(window)->font().underline());
+        ClickOn(window, "?Close");
+    });
+}
+
+TEST(LinkWindow, CalculateAndClearLeaveTheLinkAlone) {
+    FakeOpener opener;
+    AlertCapture alerts;
+    RunMainWith([&](QWidget& window) {
+        QLabel* link = LinkText(window);
+        const QString text = link->text();
+        const std::uint32_t color = Shown(window);
+        const QRect where = HotArea(window)->geometry();
+
+        TypeInto(window, "?CostPrice", QStringLiteral("150"));
+        TypeInto(window, "?SellingPrice", QStringLiteral("200"));
+        ClickOn(window, "?Button3");
+        EXPECT_EQ(Find<QLineEdit>(window, "?GP_Markup")->text(), QStringLiteral("33.33"));
+        ClickOn(window, "?Button2");
+        QCoreApplication::processEvents();
+
+        EXPECT_EQ(link->text(), text);
+        EXPECT_EQ(Shown(window), color);
+        EXPECT_TRUE(link->font().underline());
+        EXPECT_EQ(HotArea(window)->geometry(), where);
+        ClickOn(window, "?Close");
+    });
+    EXPECT_TRUE(opener.Calls().empty());
+    EXPECT_TRUE(alerts.Messages().empty());
+}
+
+TEST(LinkWindow, ClickOpensTheShownAddressAndTheWindowKeepsRunning) {
+    FakeOpener opener;
+    AlertCapture alerts;
+    opener.Hold(); // the opener is still running while the window goes on
+    RunMainWith([&](QWidget& window) {
+        ClickLink(window);
+        EXPECT_TRUE(window.isVisible());
+        TypeInto(window, "?CostPrice", QStringLiteral("150"));
+        TypeInto(window, "?SellingPrice", QStringLiteral("200"));
+        ClickOn(window, "?Button3");
+        EXPECT_EQ(Find<QLineEdit>(window, "?GP_Markup")->text(), QStringLiteral("33.33"));
+        opener.Release();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return opener.Calls().size() == 1; }, Bound));
+        ClickOn(window, "?Close");
+    });
+    ASSERT_EQ(opener.Calls().size(), 1U);
+    EXPECT_EQ(opener.Calls()[0], QStringList{Website()});
+    EXPECT_TRUE(alerts.Messages().empty());
+}
+
+TEST(LinkWindow, NoBrowserShowsCode31AndTheLinkStillWorks) {
+    FakeOpener opener;
+    AlertCapture alerts;
+    opener.SetExitStatus(3);
+    RunMainWith([&](QWidget& window) {
+        ClickLink(window);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return alerts.Messages().size() == 1; }, Bound));
+        const toolkit::MessageRequest& box = alerts.Messages()[0];
+        EXPECT_EQ(box.caption, QStringLiteral("Shell Execute Error:31"));
+        EXPECT_EQ(box.text, QStringLiteral("(31) There is no application associated with the "
+                                           "given file name extension. File:\n") +
+                                LinkText(window)->text());
+        EXPECT_EQ(box.owner, &window);
+
+        PointAt(window, HotArea(window)->geometry().center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(window) == Purple; }, Bound));
+        opener.SetExitStatus(0);
+        ClickLink(window);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return opener.Calls().size() == 2; }, Bound));
+        ClickOn(window, "?Close");
+    });
+    EXPECT_EQ(alerts.Messages().size(), 1U);
+}
+
+} // namespace
