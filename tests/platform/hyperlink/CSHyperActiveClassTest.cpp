@@ -162,6 +162,12 @@ TEST_F(CSHyperActiveClassTest, HotAreaFollowsPositionSizeDisabledAndHidden) {
     EXPECT_FALSE(window.Hidden(Area()));
 }
 
+TEST_F(CSHyperActiveClassTest, ResizedWindowPutsTheHotAreaBackOverTheLink) {
+    window.SetPosition(Area(), QRect(0, 0, 5, 5));
+    window.Post(Events::Sized);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return AreaRect() == window.Position(Link); }, Bound));
+}
+
 TEST_F(CSHyperActiveClassTest, PointerOverTheLinkTurnsItPurpleAndLeavingTurnsItBack) {
     MovePointer(AreaRect().center());
     ASSERT_TRUE(QTest::qWaitFor([this] { return link.Hover(Link); }, Bound));
@@ -328,6 +334,22 @@ TEST_F(CSHyperActiveClassTest, FailureAfterExitIsReportedThenWithoutBlockingMean
     opener.Release();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !alerts.Messages().empty(); }, Bound));
     EXPECT_EQ(alerts.Messages()[0].caption, QStringLiteral("Shell Execute Error:31"));
+}
+
+TEST_F(CSHyperActiveClassTest, ComponentGoneWhileItsOpenerRunsHearsNothingLater) {
+    opener.SetExitStatus(3);
+    opener.Hold();
+    {
+        CSHyperActiveClass other(window);
+        other.Init(Events::Timer, 0);
+        other.AddString(Note, Omitted, Omitted, Omitted, Omitted, Omitted, Omitted);
+        other.Run(Note, -1);
+        ASSERT_EQ(other.OpenersRunning(), 1);
+    }
+    // The opener was ended with its component; nothing of it may reach the user.
+    opener.Release();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(alerts.Messages().empty());
 }
 
 TEST_F(CSHyperActiveClassTest, OpenerIsLookedForOnTheClickNotAtSetUp) {
