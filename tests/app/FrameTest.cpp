@@ -7,8 +7,8 @@
 #include "platform/classes/INIClass.h"
 #include "platform/runtime/Process.h"
 #include "platform/runtime/Trace.h"
-#include "tests/app/TraceRecorder.h"
-#include "tests/platform/classes/ScratchDirectory.h"
+#include "tests/support/TraceRecorder.h"
+#include "tests/support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 

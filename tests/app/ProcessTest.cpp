@@ -1,7 +1,7 @@
 #include "platform/runtime/Process.h"
 
 #include "platform/runtime/Trace.h"
-#include "tests/app/TraceRecorder.h"
+#include "tests/support/TraceRecorder.h"
 
 #include <gtest/gtest.h>
 

@@ -75,7 +75,7 @@ TEST(LinkWindow, OpeningSetsUpAnUnderlinedLinkUnderAHandAndStartsThePointerTimer
         EXPECT_EQ(area->cursor().shape(), Qt::PointingHandCursor);
         // Ticks of the window timer reach the window's handler.
         EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return !trace.Lines("ThisWindow.TakeEvent 523 0").empty(); }, Bound));
+            [&] { return !trace.Starting("ThisWindow.TakeEvent 523 0").empty(); }, Bound));
         ClickOn(window, "?Close");
     });
     EXPECT_TRUE(opener.Calls().empty()) << "opening the window started the opener";

@@ -154,11 +154,11 @@ TEST(CalculatorWindow, EveryEventPassesThroughThisWindowTakeEvent) {
     EXPECT_EQ(procedure, "Main");
 
     std::vector<std::string> delivered;
-    for (const std::string& line : trace.Lines("toolkit.Event ")) {
+    for (const std::string& line : trace.Starting("toolkit.Event ")) {
         delivered.push_back(line.substr(std::string("toolkit.Event ").size()));
     }
     std::vector<std::string> handled;
-    for (const std::string& line : trace.Lines("ThisWindow.TakeEvent ")) {
+    for (const std::string& line : trace.Starting("ThisWindow.TakeEvent ")) {
         handled.push_back(line.substr(std::string("ThisWindow.TakeEvent ").size()));
     }
     EXPECT_EQ(handled, delivered);

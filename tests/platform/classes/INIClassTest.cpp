@@ -1,6 +1,6 @@
 #include "platform/classes/INIClass.h"
 
-#include "tests/platform/classes/ScratchDirectory.h"
+#include "tests/support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/runtime/IniEntries.h"
 
-#include "IniTestDirectory.h"
+#include "tests/platform/runtime/IniTestDirectory.h"
 
 #include <string>
 

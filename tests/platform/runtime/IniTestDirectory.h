@@ -1,19 +1,18 @@
 #pragma once
 
+#include "tests/support/ScratchDirectory.h"
+
+#include <gtest/gtest.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 // Every settings test runs in a fresh temporary directory that is also the current directory,
 // so ".\Zentavo.INI" is the test's own file. The old current directory is restored afterwards.
 class IniTestDirectory : public ::testing::Test {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    const std::filesystem::path& Directory() const { return directory_; }
+    const std::filesystem::path& Directory() const { return scratch_.Path(); }
 
     // Exact bytes, no line-ending translation.
     static void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
@@ -22,6 +21,5 @@ protected:
     std::vector<std::string> Listing() const;
 
 private:
-    std::filesystem::path previous_;
-    std::filesystem::path directory_;
+    ScratchDirectory scratch_;
 };
