@@ -214,7 +214,13 @@ Window::Window(const WindowDef& definition, std::span<Decimal* const> bindings)
     Display();
 }
 
-Window::~Window() = default;
+Window::~Window() {
+    // Taking the widgets down moves the focus out of a field; that must find the window
+    // finished and its controls still there.
+    d_->finished = true;
+    d_->timer.stop();
+    d_->top.reset();
+}
 
 void Window::Open(QWidget* owner) {
     if (d_->open || d_->finished) {

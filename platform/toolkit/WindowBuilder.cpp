@@ -186,15 +186,23 @@ QWidget* Window::Private::BuildLabel(const ControlDef& control, ControlState& st
 
 QWidget* Window::Private::BuildEntry(const ControlDef& control, ControlState& state, int id) {
     EntryControl::Hooks hooks;
+    // A finished window, or one being taken down, neither restyles nor stores anything.
     hooks.focusIn = [this, id] {
+        if (finished)
+            return;
         State(id)->focused = true;
         ApplyColors(id);
     };
     hooks.focusOut = [this, id] {
+        if (finished)
+            return;
         State(id)->focused = false;
         ApplyColors(id);
     };
-    hooks.accept = [this, id] { CommitEntry(id); };
+    hooks.accept = [this, id] {
+        if (!finished)
+            CommitEntry(id);
+    };
     auto* entry = new EntryControl(top.get(), std::move(hooks));
     entry->setFont(ResolveFont(control.font, def.font));
     entry->setAlignment(ToAlignment(control.justify));

@@ -174,6 +174,30 @@ INSTANTIATE_TEST_SUITE_P(Rows, WindowReject,
                                            RejectRow{"beyond_seven_digits_negative", "-123456.78"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(WindowTest, TakingTheWindowDownWithTypingInAFieldStoresAndBeepsNothing) {
+    Decimal typedInto{7};
+    Decimal other{9};
+    Decimal shown{7};
+    const std::array<Decimal*, 3> ownBindings{&typedInto, &other, &shown};
+    int events = 0;
+    {
+        toolkit::Window doomed{TestWindow, ownBindings};
+        doomed.SetEventHandler([&] {
+            ++events;
+            return Level::Benign;
+        });
+        doomed.Open();
+        QApplication::setActiveWindow(doomed.Handle());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(doomed.Handle()));
+        doomed.Select(Amount);
+        QTest::keyClicks(doomed.Control(Amount), QStringLiteral("12x"));
+        events = 0;
+    }
+    EXPECT_EQ(events, 0);
+    EXPECT_TRUE(typedInto.IsZero());
+    EXPECT_TRUE(alerts.Beeps().empty());
+}
+
 TEST_F(WindowTest, CapacityIsTheBoundValuesNotThePictures) {
     window.Select(Big);
     QTest::keyClicks(Entry(Big), QStringLiteral("-9999999.99"));
