@@ -80,7 +80,7 @@ void BM_Save(benchmark::State& state) {
         state.PauseTiming();
         INIClass store;
         store.Init(FileName, 0, 0);
-        // Shutdown then writes every byte: a file with the same content would be left alone.
+        // Shutdown then writes a new file, the first run's case.
         fs::remove("Zentavo.INI");
         state.ResumeTiming();
         store.Kill();

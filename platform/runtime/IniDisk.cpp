@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -104,7 +105,22 @@ Probe ReadFile(const std::string& path, std::string& text, FileStamp& stamp) {
     return Probe::Present;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view text, FileStamp& stamp) {
+namespace {
+
+// A settings file reached through a symbolic link is replaced where it lives, so the link
+// stays a link.
+std::string LinkTarget(const std::string& path) {
+    std::error_code error;
+    if (!std::filesystem::is_symlink(path, error))
+        return path;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+    return error ? path : target.string();
+}
+
+} // namespace
+
+bool ReplaceFile(const std::string& name, std::string_view text, FileStamp& stamp) {
+    const std::string path = LinkTarget(name);
     struct stat old {};
     const bool exists = ::stat(path.c_str(), &old) == 0;
     if (exists && (!S_ISREG(old.st_mode) || (old.st_mode & AnyWriteBit) == 0))

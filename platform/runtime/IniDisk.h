@@ -32,8 +32,8 @@ Probe ReadFile(const std::string& path, std::string& text, FileStamp& stamp);
 // renamed over the old one, which keeps its permission bits. Gives up, leaving the old file
 // and no temporary behind, when the name is not a regular file or when the file or its
 // directory has no write permission bit at all (also for root, who passes every permission
-// check). A symbolic link in the file's place is replaced by the new file, its target is left
-// as it was. On success `stamp` describes the new file.
+// check). Through a symbolic link the file it names is replaced and the link stays. On
+// success `stamp` describes the new file.
 bool ReplaceFile(const std::string& path, std::string_view text, FileStamp& stamp);
 
 // A reading of the clock that file times are taken from.

@@ -10,8 +10,8 @@
 // "[section]" and "key=value" lines, names matched case-insensitively, blanks around names
 // and values ignored, CRLF or LF line endings (a file keeps its own), every other byte kept.
 // A new file is written with LF line endings. The exact rules (comments, duplicates, where new
-// lines go) are in IniFile.h. A write that changes no value leaves the file untouched: it has
-// the bytes it would get anyway. Parsed files are cached while their stamp on disk (device,
+// lines go) are in IniFile.h. A write replaces the file even when it changes no value, with
+// the same bytes. Parsed files are cached while their stamp on disk (device,
 // inode, size, modification time to the nanosecond) is unchanged, so reading entry after entry
 // costs a stat and a hash lookup, not a parse. The calls are safe to use from several threads.
 namespace runtime {

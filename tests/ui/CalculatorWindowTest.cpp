@@ -13,7 +13,10 @@
 #include <QTest>
 
 #include <array>
+#include <cstddef>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,6 +74,42 @@ TEST(CalculatorWindow, CloseBoxGivesTwo) {
     EXPECT_EQ(response, 2);
 }
 
+TEST(CalculatorWindow, ClosingEitherWayEndsMainAndTheWholeShutdownFollows) {
+    struct Way {
+        const char* name;
+        std::function<void(QWidget&)> close;
+        std::uint8_t response;
+    };
+    const Way ways[] = {
+        {"CloseButton", [](QWidget& window) { Click(window, "?Close"); }, 1},
+        {"CloseBox", [](QWidget& window) { window.close(); }, 2},
+    };
+    // The frame's steps once the window procedure has returned, the settings write among them.
+    const std::vector<std::string> shutdown = {"INIClass.Update",
+                                               "INIClass.Kill",
+                                               "FuzzyClass.Kill",
+                                               "ThreadDetach Zentavo",
+                                               "Dictionary.Destruct",
+                                               "DctKill",
+                                               "Zentavo_BC0:DctKill",
+                                               "ErrorStatusClass.Destruct",
+                                               "ProcessDetach Zentavo",
+                                               "INIClass.Destruct",
+                                               "ErrorClass.Destruct",
+                                               "ErrorClass.Kill",
+                                               "ProcessExit"};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        TraceRecorder trace;
+        EXPECT_EQ(RunMainWith(way.close), way.response);
+        const std::vector<std::string> all = trace.Starting("");
+        ASSERT_GE(all.size(), shutdown.size());
+        EXPECT_EQ(std::vector<std::string>(all.end() - static_cast<std::ptrdiff_t>(shutdown.size()),
+                                           all.end()),
+                  shutdown);
+    }
+}
+
 TEST(CalculatorWindow, CalculateTwiceRejectsWithOneBeepAndEmptiesEveryField) {
     AlertCapture alerts;
     RunMainWith([&](QWidget& window) {
@@ -96,11 +135,26 @@ TEST(CalculatorWindow, ClearEmptiesEveryFieldWithoutABeep) {
         Click(window, "?Button2");
         EXPECT_EQ(Shown(window), Empty);
         EXPECT_TRUE(alerts.Beeps().empty());
+        EXPECT_TRUE(window.isVisible()) << "Clear keeps the window open";
         // The cleared values are what the next calculation starts from.
         TypeInto(window, "?SellingPrice", QStringLiteral("200"));
         TypeInto(window, "?GP_Margin", QStringLiteral("25"));
         Click(window, "?Button3");
         EXPECT_EQ(Shown(window), (Six{"150.00", "200.00", "50.00", "33.33", "25.00", "75.00"}));
+        Click(window, "?Close");
+    });
+}
+
+TEST(CalculatorWindow, StartedAgainEveryFieldIsZeroOnceMore) {
+    RunMainWith([](QWidget& window) {
+        TypeInto(window, "?CostPrice", QStringLiteral("150"));
+        TypeInto(window, "?SellingPrice", QStringLiteral("200"));
+        Click(window, "?Button3");
+        EXPECT_NE(Shown(window), Empty);
+        Click(window, "?Close");
+    });
+    RunMainWith([](QWidget& window) {
+        EXPECT_EQ(Shown(window), Empty);
         Click(window, "?Close");
     });
 }

@@ -135,10 +135,8 @@ TEST_F(INIClassFile, ASecondRunChangesNothing) {
         const std::string afterFirst = ReadFile(OnDisk);
         const std::string reports = RunStore(store_);
         EXPECT_EQ(ReadFile(OnDisk), afterFirst);
-        // Only a missing key reads back as "---Unknown---", which the next run reports again.
-        if (row.name != "MissingEntryKey") {
-            EXPECT_EQ(reports, "");
-        }
+        // Whatever the first run found, what it wrote back reads cleanly.
+        EXPECT_EQ(reports, "");
     }
 }
 

@@ -136,6 +136,17 @@ TEST_F(IniWriteTest, KeepsThePermissionBitsOfTheOldFile) {
 }
 
 // Many writes in one pass must give byte for byte what one write per entry gives.
+TEST_F(IniWriteTest, WritesThroughASymbolicLinkAndKeepsTheLink) {
+    namespace fs = std::filesystem;
+    fs::create_directory("shared");
+    WriteBytes("shared/Zentavo.INI", "[S]\nk=1\n");
+    fs::create_symlink("shared/Zentavo.INI", "Zentavo.INI");
+    runtime::WriteIniEntry("S", "k", "2", FileName);
+    EXPECT_TRUE(fs::is_symlink("Zentavo.INI"));
+    EXPECT_EQ(ReadBytes("shared/Zentavo.INI"), "[S]\nk=2\n");
+    EXPECT_EQ(runtime::ReadIniEntry("S", "k", "", FileName), "2");
+}
+
 struct BatchCase {
     const char* name;
     std::optional<std::string> before;
