@@ -18,7 +18,7 @@ configure_and_build() {
 
 case "${1:-}" in
 run)
-    configure_and_build dev
+    configure_and_build dev --target zentavo
     exec build/dev/app/zentavo
     ;;
 test)
