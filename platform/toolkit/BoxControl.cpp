@@ -1,6 +1,7 @@
 #include "platform/toolkit/BoxControl.h"
 
 #include <QPainter>
+#include <QRegion>
 
 #include <algorithm>
 
@@ -19,12 +20,15 @@ void BoxControl::SetFill(QColor fill) {
 void BoxControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect all = rect();
-    if (border_.isValid()) {
-        painter.fillRect(all, border_);
-    }
-    const QRect inside = all.adjusted(borderWidth_, borderWidth_, -borderWidth_, -borderWidth_);
+    const int border = border_.isValid() ? borderWidth_ : 0;
+    const QRect inside = all.adjusted(border, border, -border, -border);
     if (fill_.isValid()) {
-        painter.fillRect(border_.isValid() ? inside : all, fill_);
+        painter.fillRect(inside, fill_);
+    }
+    // Only the band round the edges: a box without a fill shows what lies under it.
+    if (border_.isValid()) {
+        painter.setClipRegion(QRegion(all).subtracted(QRegion(inside)));
+        painter.fillRect(all, border_);
     }
 }
 

@@ -5,7 +5,7 @@
 
 namespace toolkit {
 
-// A filled rectangle with square corners and a border drawn inside its edges.
+// A rectangle with square corners, a border drawn inside its edges and an optional fill.
 class BoxControl : public QWidget {
 public:
     BoxControl(QWidget* parent, QColor border, int borderWidth, QColor fill);

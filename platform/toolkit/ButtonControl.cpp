@@ -1,5 +1,6 @@
 #include "platform/toolkit/ButtonControl.h"
 
+#include <QColor>
 #include <QMouseEvent>
 
 namespace toolkit {
@@ -7,6 +8,21 @@ namespace toolkit {
 ButtonControl::ButtonControl(QWidget* parent, std::function<bool()> refusePress)
     : QPushButton(parent), refusePress_(std::move(refusePress)) {
     setAutoDefault(false);
+}
+
+void ButtonControl::SetFace(const QColor& face) {
+    if (!face.isValid()) {
+        setStyleSheet({});
+        return;
+    }
+    // The focus border is two pixels of the text colour, drawn inside the face, so the
+    // label does not move when the focus comes and goes.
+    setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid %2;"
+                                 " padding: 1px; }"
+                                 "QPushButton:pressed { background-color: %3; }"
+                                 "QPushButton:focus { border: 2px solid palette(button-text);"
+                                 " padding: 0px; }")
+                      .arg(face.name(), face.darker(160).name(), face.darker(115).name()));
 }
 
 void ButtonControl::mousePressEvent(QMouseEvent* event) {

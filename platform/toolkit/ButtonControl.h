@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QColor;
+
 namespace toolkit {
 
 // A push button whose press can be refused: when a field has just rejected its input
@@ -11,6 +13,12 @@ namespace toolkit {
 class ButtonControl : public QPushButton {
 public:
     ButtonControl(QWidget* parent, std::function<bool()> refusePress);
+
+    // Paints the face flat in `face`, which a style's own gradient would wash out, with a
+    // darker border, a darker face while pressed and a marked border while the button has
+    // the focus. An invalid colour gives the style's own face back. Text and icon keep
+    // the palette's colours.
+    void SetFace(const QColor& face);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

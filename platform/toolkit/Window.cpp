@@ -3,7 +3,10 @@
 #include "calc/Decimal.h"
 #include "platform/runtime/Trace.h"
 #include "platform/toolkit/Alerts.h"
+#include "platform/toolkit/BoxControl.h"
+#include "platform/toolkit/ButtonControl.h"
 #include "platform/toolkit/EntryControl.h"
+#include "platform/toolkit/LineControl.h"
 #include "platform/toolkit/RegionControl.h"
 #include "platform/toolkit/WindowPrivate.h"
 
@@ -82,7 +85,17 @@ void Window::Private::ApplyColors(int id) {
         if (background != NoColor) {
             palette.setColor(QPalette::Button, ToQColor(background));
         }
-        break;
+        // The face's style sheet takes its focus mark from the palette set first.
+        widget->setPalette(palette);
+        static_cast<ButtonControl*>(widget)->SetFace(ToQColor(background));
+        return;
+    // Lines and boxes paint themselves and keep no palette.
+    case ControlKind::Line:
+        static_cast<LineControl*>(widget)->SetColor(ToQColor(text));
+        return;
+    case ControlKind::Box:
+        static_cast<BoxControl*>(widget)->SetFill(ToQColor(background));
+        return;
     default:
         break;
     }

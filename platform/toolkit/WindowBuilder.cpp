@@ -127,9 +127,11 @@ void Window::Private::BuildControl(const ControlDef& control, Decimal* value) {
         widget = BuildButton(control, state, id);
         break;
     case ControlKind::Line: {
+        // A line may run left or up; it has no content, so a size left out is 0.
+        const int w = control.w == Natural ? 0 : control.w;
+        const int h = control.h == Natural ? 0 : control.h;
         const QPoint from(units.ToPixelsX(control.x), units.ToPixelsY(control.y));
-        const QPoint to(units.ToPixelsX(control.x + std::max(control.w, 0)),
-                        units.ToPixelsY(control.y + std::max(control.h, 0)));
+        const QPoint to(units.ToPixelsX(control.x + w), units.ToPixelsY(control.y + h));
         widget = new LineControl(top.get(), from, to, ToQColor(control.color), control.lineWidth);
         state.textColor = control.color;
         break;

@@ -29,6 +29,7 @@ enum class Justify : std::uint8_t { Left, Center, Right };
 // Colours are 0xRRGGBB; NoColor leaves the colour to the window or the toolkit.
 inline constexpr std::uint32_t NoColor = 0xFFFFFFFF;
 // A width or height the definition leaves out: the control takes the size of its content.
+// A line has none, so for a line it is 0: a line cannot run exactly one unit left or up.
 inline constexpr int Natural = -1;
 // The thinnest line the screen can draw.
 inline constexpr int Thinnest = 0;
@@ -65,7 +66,8 @@ struct ControlDef {
     std::uint32_t focusBackground = NoColor;
     // entry: display picture such as "n-11.2"
     std::string_view picture{};
-    // image: picture resource; button: icon resource ("BANNER2_JPG")
+    // image: picture; button: icon; both by file name ("Banner2.jpg"), which the toolkit
+    // maps to the resource carrying it (BANNER2_JPG)
     std::string_view image{};
     std::string_view tooltip{};
     // entry: the name a screen reader announces (the text of the field's label)
@@ -81,7 +83,7 @@ struct ControlDef {
 struct WindowDef {
     std::string_view label{};
     std::string_view title{};
-    std::string_view icon{}; // icon resource
+    std::string_view icon{}; // icon by file name, as for `image`
     FontSpec font{};
     std::uint32_t background = NoColor;
     int w = 0;
