@@ -108,7 +108,7 @@ constexpr std::string_view Instructions =
     "country's currency, exclusive of any Purchase or Sales Taxes.   The Cost Price or the "
     "Selling Price must always be one of the two variables selected."
     "\r\n\r\n"
-    "Free of charge and provided as is: use it at your own discretion and risk. Its maker "
+    "Zentavo is free and provided as is: use it at your own discretion and risk. Its maker "
     "and the maker's officers, agents or employees are not liable for any punitive, "
     "incidental, indirect or consequential damage arising from its use.";
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QWidget>
 
 #include <array>
@@ -141,6 +142,31 @@ TEST_F(Definition, WindowCarriesTitleIconAndFixedDialogUnitSize) {
     for (int id : {Controls::Close, Controls::Button2, Controls::Button3}) {
         EXPECT_FALSE(static_cast<QPushButton*>(window.Control(id))->icon().isNull()) << id;
     }
+}
+
+TEST_F(Definition, NoButtonIsTheDefaultButton) {
+    for (int id : {Controls::Close, Controls::Button2, Controls::Button3}) {
+        SCOPED_TRACE(id);
+        const auto* button = static_cast<QPushButton*>(window.Control(id));
+        EXPECT_FALSE(button->isDefault());
+        EXPECT_FALSE(button->autoDefault());
+    }
+}
+
+TEST_F(Definition, InstructionsAndDisclaimerFitTheirBox) {
+    const auto* help = static_cast<QLabel*>(window.Control(Controls::Prompt3));
+    ASSERT_TRUE(help->wordWrap());
+    const int needed = help->heightForWidth(help->width());
+    EXPECT_LE(needed, help->height())
+        << "the last lines of the disclaimer would be cut off: " << needed << " pixels needed, "
+        << help->height() << " there";
+
+    const QStringList paragraphs = help->text().split(QStringLiteral("\n\n"));
+    ASSERT_EQ(paragraphs.size(), 2);
+    // The disclaimer says plainly what it covers and who is not liable.
+    EXPECT_TRUE(paragraphs[1].startsWith(window.Handle()->windowTitle() + QLatin1Char(' ')))
+        << paragraphs[1].toStdString();
+    EXPECT_TRUE(paragraphs[1].contains(QStringLiteral("Its maker and the maker's officers")));
 }
 
 TEST_F(Definition, OnlyLineSevenIsDiagonal) {

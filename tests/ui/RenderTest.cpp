@@ -1,3 +1,4 @@
+#include "ui/Zentavo003Controls.h"
 #include "ui/Zentavo003Window.h"
 
 #include "calc/Calculation.h"
@@ -5,20 +6,41 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
 #include <array>
 #include <cstdlib>
+#include <string>
 
-// The window rendered headless against the committed picture docs/window.png. Font hinting
-// may move a few pixels; a missing picture or a moved control changes far more than that.
+// The window rendered headless: against the committed picture docs/window.png, and by the
+// colours it must show wherever one thing alone is drawn. Font hinting may move a few
+// pixels; a missing picture or a moved control changes far more than that.
 // ZENTAVO_UPDATE_REFERENCE=1 writes the picture afresh instead of comparing.
 namespace {
 
 constexpr int ChannelTolerance = 64;     // per colour channel, out of 255
 constexpr double DifferingShare = 0.003; // of all pixels
+constexpr int ColourTolerance = 3;       // a flat colour sampled where nothing else is drawn
+constexpr int SmoothedLine = 40;         // a slanted line's colour beside its smoothed edge
+
+QImage Grab(QWidget* widget) {
+    QCoreApplication::processEvents();
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+QImage Render(toolkit::Window& window) {
+    window.Open();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.Handle()));
+    // No focus: a field with the focus shows its focus colours and a blinking cursor.
+    if (QWidget* focus = window.Handle()->focusWidget()) {
+        focus->clearFocus();
+    }
+    return Grab(window.Handle());
+}
 
 QImage Render() {
     CalculationValues values;
@@ -26,15 +48,52 @@ QImage Render() {
                                      &values.SellingPrice, &values.GP_Markup,
                                      &values.GP_Margin,    &values.CostPricePercent};
     toolkit::Window window(ZENTAVO003_RSC, bindings);
-    window.Open();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(window.Handle()));
-    // No focus: a field with the focus shows its focus colours and a blinking cursor.
-    if (QWidget* focus = window.Handle()->focusWidget()) {
-        focus->clearFocus();
-    }
-    QCoreApplication::processEvents();
-    return window.Handle()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return Render(window);
 }
+
+bool Near(QRgb pixel, QRgb colour, int tolerance = ColourTolerance) {
+    return std::abs(qRed(pixel) - qRed(colour)) <= tolerance &&
+           std::abs(qGreen(pixel) - qGreen(colour)) <= tolerance &&
+           std::abs(qBlue(pixel) - qBlue(colour)) <= tolerance;
+}
+
+std::string Describe(QRgb pixel) {
+    return std::to_string(qRed(pixel)) + "," + std::to_string(qGreen(pixel)) + "," +
+           std::to_string(qBlue(pixel));
+}
+
+constexpr QRgb Orange = 0xF77B03;
+constexpr QRgb Face = 0xBDB76B;
+
+// The real window, opened and rendered without focus.
+class RealWindow : public ::testing::Test {
+protected:
+    void SetUp() override { image = Render(window); }
+
+    QRect Box(int id) const { return window.Position(id); }
+    QPoint Units(int x, int y) const {
+        return {window.Units().ToPixelsX(x), window.Units().ToPixelsY(y)};
+    }
+    // Whether `colour` is drawn at `at` or right beside it: a slanted line is smoothed, so
+    // its full colour lies within a pixel of where it runs.
+    bool DrawnNear(QPoint at, QRgb colour, int tolerance) const {
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (Near(image.pixel(at + QPoint(dx, dy)), colour, tolerance)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    CalculationValues values;
+    std::array<Decimal*, 6> bindings{&values.CostPrice,    &values.ProfitLM,
+                                     &values.SellingPrice, &values.GP_Markup,
+                                     &values.GP_Margin,    &values.CostPricePercent};
+    toolkit::Window window{ZENTAVO003_RSC, bindings};
+    QImage image;
+};
 
 bool Differs(QRgb a, QRgb b) {
     return std::abs(qRed(a) - qRed(b)) > ChannelTolerance ||
@@ -66,6 +125,129 @@ TEST(Render, WindowLooksLikeTheReference) {
     }
     EXPECT_LE(share, DifferingShare) << differing << " pixels differ; the rendering was saved as "
                                      << "window-rendered.png in the test's working directory";
+}
+
+// Each place shows one thing only, away from texts, icons, frames and other controls.
+struct SampleRow {
+    const char* name;
+    int control; // whose position the place is taken from; 0: the window's client area
+    QPoint (*place)(const QRect& box);
+    QRgb colour;
+};
+
+// clang-format off
+const std::array<SampleRow, 10> Samples = {{
+    {"white_field", Controls::CostPrice,
+     [](const QRect& b) { return QPoint(b.left() + 4, b.center().y()); }, 0xFFFFFF},
+    {"green_field", Controls::GP_Margin,
+     [](const QRect& b) { return QPoint(b.right() - 4, b.center().y()); }, 0x006400},
+    {"gold_field", Controls::CostPricePercent,
+     [](const QRect& b) { return QPoint(b.left() + 4, b.center().y()); }, 0xB8860B},
+    // between the box's border and the instructions laid over it
+    {"box_fill", Controls::Box1,
+     [](const QRect& b) { return QPoint(b.left() + 4, b.center().y()); }, 0xFFFACD},
+    {"box_border", Controls::Box1,
+     [](const QRect& b) { return QPoint(b.left(), b.center().y()); }, 0xF77B03},
+    {"orange_line", Controls::Line1, [](const QRect& b) { return b.center(); }, Orange},
+    // a quarter of the way along, clear of the grey line that crosses its middle
+    {"grey_line", Controls::Line2_2,
+     [](const QRect& b) { return QPoint(b.left() + b.width() / 4, b.center().y()); }, 0x808080},
+    // right of the calculator frame, under nothing
+    {"window_background", 0,
+     [](const QRect& b) { return QPoint(b.right() - 6, b.bottom() - 6); }, 0xD9D7A3},
+    {"window_background_between_box_and_frame", Controls::Box1,
+     [](const QRect& b) { return QPoint(b.right() + 4, b.center().y()); }, 0xD9D7A3},
+    {"button_face", Controls::Button2,
+     [](const QRect& b) { return QPoint(b.left() + 4, b.top() + 4); }, Face},
+}};
+// clang-format on
+
+TEST_F(RealWindow, ShowsItsColoursWhereNothingElseIsDrawn) {
+    for (const SampleRow& row : Samples) {
+        SCOPED_TRACE(row.name);
+        const QRect box = row.control == 0 ? window.Handle()->rect() : Box(row.control);
+        const QPoint at = row.place(box);
+        ASSERT_TRUE(image.rect().contains(at));
+        const QRgb pixel = image.pixel(at);
+        EXPECT_TRUE(Near(pixel, row.colour))
+            << "at " << at.x() << "," << at.y() << ": " << Describe(pixel) << ", expected "
+            << Describe(row.colour);
+    }
+}
+
+// The style's gradient must not wash the face out towards the window's background.
+TEST_F(RealWindow, ButtonsShowTheirFlatFace) {
+    for (int id : {Controls::Close, Controls::Button2, Controls::Button3}) {
+        SCOPED_TRACE(id);
+        // The top rows, above the icon and the text, and inside the border.
+        const QRect face = Box(id).adjusted(3, 3, -3, 0);
+        int off = 0;
+        QRgb seen = Face;
+        for (int y = face.top(); y < face.top() + 3; ++y) {
+            for (int x = face.left(); x <= face.right(); ++x) {
+                if (!Near(image.pixel(x, y), Face)) {
+                    ++off;
+                    seen = image.pixel(x, y);
+                }
+            }
+        }
+        EXPECT_EQ(off, 0) << "for example " << Describe(seen);
+    }
+}
+
+TEST_F(RealWindow, PressedButtonDarkensAndFocusedButtonIsMarked) {
+    auto* button = static_cast<QPushButton*>(window.Control(Controls::Button3));
+    const QImage plain = Grab(button);
+    const QPoint inside(4, 4);
+    ASSERT_TRUE(Near(plain.pixel(inside), Face)) << Describe(plain.pixel(inside));
+
+    button->setDown(true);
+    const QRgb pressed = Grab(button).pixel(inside);
+    button->setDown(false);
+    EXPECT_LT(qRed(pressed), qRed(Face) - 10) << Describe(pressed);
+    EXPECT_LT(qGreen(pressed), qGreen(Face) - 10) << Describe(pressed);
+
+    QApplication::setActiveWindow(window.Handle());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.Handle()));
+    button->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(button->hasFocus());
+    const QImage focused = Grab(button);
+    int changed = 0;
+    for (int y = 0; y < plain.height(); ++y) {
+        for (int x = 0; x < plain.width(); ++x) {
+            changed += Near(plain.pixel(x, y), focused.pixel(x, y), 40) ? 0 : 1;
+        }
+    }
+    // At least a mark all round the face.
+    EXPECT_GE(changed, plain.width() + plain.height()) << changed << " pixels changed";
+}
+
+// ?Line7 falls from below the right end of Cost Price to above the left end of Margin %:
+// orange a quarter and three quarters of the way down that course, and none on the other
+// diagonal of its box.
+TEST_F(RealWindow, LineSevenRunsDownToTheRight) {
+    const QPoint from = Units(227, 106);
+    const QPoint to = Units(364, 146);
+    const auto along = [&](QPoint a, QPoint b, double t) {
+        return QPoint(a.x() + static_cast<int>((b.x() - a.x()) * t + 0.5),
+                      a.y() + static_cast<int>((b.y() - a.y()) * t + 0.5));
+    };
+    const QPoint rising(from.x(), to.y());
+    const QPoint risingEnd(to.x(), from.y());
+    for (double t : {0.25, 0.75}) {
+        SCOPED_TRACE(t);
+        EXPECT_TRUE(DrawnNear(along(from, to, t), Orange, SmoothedLine));
+        EXPECT_FALSE(DrawnNear(along(rising, risingEnd, t), Orange, SmoothedLine));
+    }
+    // It reaches both of its ends and stops there.
+    for (double t : {0.02, 0.98}) {
+        SCOPED_TRACE(t);
+        EXPECT_TRUE(DrawnNear(along(from, to, t), Orange, SmoothedLine));
+    }
+    for (double t : {-0.06, 1.06}) {
+        SCOPED_TRACE(t);
+        EXPECT_FALSE(DrawnNear(along(from, to, t), Orange, SmoothedLine));
+    }
 }
 
 } // namespace
