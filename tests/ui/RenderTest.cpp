@@ -3,6 +3,7 @@
 
 #include "calc/Calculation.h"
 #include "platform/toolkit/Window.h"
+#include "tests/ui/MainRunner.h"
 
 #include <gtest/gtest.h>
 
@@ -42,13 +43,18 @@ QImage Render(toolkit::Window& window) {
     return Grab(window.Handle());
 }
 
-QImage Render() {
-    CalculationValues values;
-    std::array<Decimal*, 6> bindings{&values.CostPrice,    &values.ProfitLM,
-                                     &values.SellingPrice, &values.GP_Markup,
-                                     &values.GP_Margin,    &values.CostPricePercent};
-    toolkit::Window window(ZENTAVO003_RSC, bindings);
-    return Render(window);
+// The window as the program shows it: opened by Main, the website link set up.
+QImage RenderMain() {
+    QImage image;
+    RunMainWith([&image](QWidget& window) {
+        // No focus: a field with the focus shows its focus colours and a blinking cursor.
+        if (QWidget* focus = window.focusWidget()) {
+            focus->clearFocus();
+        }
+        image = Grab(&window);
+        window.close();
+    });
+    return image;
 }
 
 bool Near(QRgb pixel, QRgb colour, int tolerance = ColourTolerance) {
@@ -103,7 +109,7 @@ bool Differs(QRgb a, QRgb b) {
 
 TEST(Render, WindowLooksLikeTheReference) {
     const QString reference = QStringLiteral(ZENTAVO_SOURCE_DIR "/docs/window.png");
-    const QImage rendered = Render();
+    const QImage rendered = RenderMain();
     ASSERT_FALSE(rendered.isNull());
     if (qEnvironmentVariableIntValue("ZENTAVO_UPDATE_REFERENCE") != 0) {
         ASSERT_TRUE(rendered.save(reference));
