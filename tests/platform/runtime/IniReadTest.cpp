@@ -62,18 +62,7 @@ TEST_F(IniReadTest, MissingFileGivesTheDefault) {
 }
 
 TEST_F(IniReadTest, ReadsAFileAsWrittenOnWindows) {
-    // clang-format off
-    WriteBytes("Zentavo.INI",
-               "; Zentavo settings\r\n"
-               "\r\n"
-               "[__Dont_Touch_Me__]\r\n"
-               "Sectors=2\r\n"
-               "Sectors_1=Window,Main,Position\r\n"
-               "Sectors_2=Window,Main,Size\r\n"
-               "\r\n"
-               "[Printer]\r\n"
-               "Name=Office Laser\r\n");
-    // clang-format on
+    WriteBytes("Zentavo.INI", WrittenOnWindows);
     EXPECT_EQ(runtime::ReadIniEntry("__Dont_Touch_Me__", "Sectors", "", FileName), "2");
     EXPECT_EQ(runtime::ReadIniEntry("__Dont_Touch_Me__", "Sectors_1", "", FileName),
               "Window,Main,Position");

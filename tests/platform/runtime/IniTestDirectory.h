@@ -12,6 +12,17 @@
 // so ".\Zentavo.INI" is the test's own file. The old current directory is restored afterwards.
 class IniTestDirectory : public ::testing::Test {
 protected:
+    // A settings file as written on Windows: CRLF, a comment, a blank line, another section.
+    static constexpr const char* WrittenOnWindows = "; Zentavo settings\r\n"
+                                                    "\r\n"
+                                                    "[__Dont_Touch_Me__]\r\n"
+                                                    "Sectors=2\r\n"
+                                                    "Sectors_1=Window,Main,Position\r\n"
+                                                    "Sectors_2=Window,Main,Size\r\n"
+                                                    "\r\n"
+                                                    "[Printer]\r\n"
+                                                    "Name=Office Laser\r\n";
+
     const std::filesystem::path& Directory() const { return scratch_.Path(); }
 
     // Exact bytes, no line-ending translation.

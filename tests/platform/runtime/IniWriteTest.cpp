@@ -95,22 +95,12 @@ TEST_F(IniWriteTest, ChangesAFileAsWrittenOnWindowsOnlyWhereItMust) {
         "\r\n"
         "[Printer]\r\n"
         "Name=Office Laser\r\n";
-    const std::string after =
-        "; Zentavo settings\r\n"
-        "\r\n"
-        "[__Dont_Touch_Me__]\r\n"
-        "Sectors=2\r\n"
-        "Sectors_1=Window,Main,Position\r\n"
-        "Sectors_2=Window,Main,Size\r\n"
-        "\r\n"
-        "[Printer]\r\n"
-        "Name=Office Laser\r\n";
     // clang-format on
     WriteBytes("Zentavo.INI", before);
     runtime::WriteIniEntry("__Dont_Touch_Me__", "Sectors", "2", FileName);
     runtime::WriteIniEntry("__Dont_Touch_Me__", "Sectors_1", "Window,Main,Position", FileName);
     runtime::WriteIniEntry("__Dont_Touch_Me__", "Sectors_2", "Window,Main,Size", FileName);
-    EXPECT_EQ(ReadBytes("Zentavo.INI"), after);
+    EXPECT_EQ(ReadBytes("Zentavo.INI"), WrittenOnWindows);
     EXPECT_EQ(runtime::ReadIniEntry("__Dont_Touch_Me__", "Sectors_2", "", FileName),
               "Window,Main,Size");
 }
