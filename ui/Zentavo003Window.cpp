@@ -52,33 +52,25 @@ constexpr ControlDef Label(std::string_view name, int x, int y, std::string_view
         .kind = ControlKind::Text, .name = name, .x = x, .y = y, .text = text, .font = LabelFont};
 }
 
-constexpr ControlDef WhiteField(std::string_view name, int x, int y, std::string_view picture,
-                                std::string_view spoken) {
-    return {.kind = ControlKind::Entry,
-            .name = name,
-            .x = x,
-            .y = y,
-            .w = 60,
-            .h = 12,
-            .font = WhiteFieldFont,
-            .color = White,
-            .focusColor = White,
-            .focusBackground = Orange,
-            .picture = picture,
-            .accessibleName = spoken,
-            .justify = Justify::Center};
-}
+// The two styles of the fields that take input; both turn white on orange with the focus.
+struct FieldStyle {
+    FontSpec font;
+    std::uint32_t background;
+};
+constexpr FieldStyle WhiteFieldStyle{WhiteFieldFont, White};
+constexpr FieldStyle GreenFieldStyle{GreenFieldFont, DarkGreen};
 
-constexpr ControlDef GreenField(std::string_view name, int x, int y, std::string_view picture,
-                                std::string_view spoken, std::string_view tooltip = {}) {
+constexpr ControlDef Field(std::string_view name, int x, int y, std::string_view picture,
+                           const FieldStyle& style, std::string_view spoken,
+                           std::string_view tooltip = {}) {
     return {.kind = ControlKind::Entry,
             .name = name,
             .x = x,
             .y = y,
             .w = 60,
             .h = 12,
-            .font = GreenFieldFont,
-            .color = DarkGreen,
+            .font = style.font,
+            .color = style.background,
             .focusColor = White,
             .focusBackground = Orange,
             .picture = picture,
@@ -121,10 +113,10 @@ constexpr std::array<ControlDef, 34> Controls = {{
     Line("?Line1", 193, 59, 204, 0, Orange, 2),
     Line("?Line2", 397, 59, 0, 16, Orange, 2),
     Label("?String1", 173, 81, "Cost Price "),
-    WhiteField("?CostPrice", 163, 93, "n-11.2", "Cost Price"),
-    GreenField("?ProfitLM", 262, 93, "n-10.2", "Profit"),
+    Field("?CostPrice", 163, 93, "n-11.2", WhiteFieldStyle, "Cost Price"),
+    Field("?ProfitLM", 262, 93, "n-10.2", GreenFieldStyle, "Profit"),
     Label("?String2", 372, 80, "Selling Price"),
-    WhiteField("?SellingPrice", 366, 93, "n-10.2", "Selling Price"),
+    Field("?SellingPrice", 366, 93, "n-10.2", WhiteFieldStyle, "Selling Price"),
     Line("?Line4", 230, 100, 26, 0, Orange, 2),
     Line("?Line5", 331, 100, 28, 0, Orange, 2),
     Line("?Line6", 193, 110, 0, 38, Orange, 2),
@@ -134,8 +126,8 @@ constexpr std::array<ControlDef, 34> Controls = {{
     Label("?String3", 277, 80, "Profit"),
     {.kind = ControlKind::Prompt, .name = "?Prompt1", .x = 234, .y = 128},
     Label("?String4", 173, 164, "Mark Up%"),
-    GreenField("?GP_Markup", 162, 149, "n-9.2", "Mark Up%", MarkupTip),
-    GreenField("?GP_Margin", 366, 149, "n-9.2", "Margin %"),
+    Field("?GP_Markup", 162, 149, "n-9.2", GreenFieldStyle, "Mark Up%", MarkupTip),
+    Field("?GP_Margin", 366, 149, "n-9.2", GreenFieldStyle, "Margin %"),
     Label("?String5", 379, 164, "Margin %"),
     Line("?Line2:2", 229, 154, 133, 0, Grey, Thinnest),
     Button("?Close", 200, "   Close", "BRuleNo.ico", "Close this window"),
