@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calc/Decimal.h"
+#include "decimal/Decimal.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "platform/toolkit/Window.h"
 
-#include "calc/Decimal.h"
+#include "decimal/Decimal.h"
 #include "platform/runtime/Trace.h"
 #include "platform/toolkit/Alerts.h"
 #include "platform/toolkit/BoxControl.h"

@@ -1,6 +1,6 @@
 #include "platform/toolkit/WindowPrivate.h"
 
-#include "calc/Decimal.h"
+#include "decimal/Decimal.h"
 #include "platform/toolkit/BoxControl.h"
 #include "platform/toolkit/ButtonControl.h"
 #include "platform/toolkit/EntryControl.h"

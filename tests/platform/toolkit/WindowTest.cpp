@@ -1,6 +1,6 @@
 #include "platform/toolkit/Window.h"
 
-#include "calc/Decimal.h"
+#include "decimal/Decimal.h"
 #include "platform/toolkit/ToolkitEvents.h"
 #include "tests/support/AlertCapture.h"
 

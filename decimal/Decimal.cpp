@@ -1,4 +1,4 @@
-#include "calc/Decimal.h"
+#include "decimal/Decimal.h"
 
 #include <algorithm>
 
