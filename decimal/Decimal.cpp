@@ -29,7 +29,18 @@ bool Decimal::SetCents(std::int64_t cents) noexcept {
         return false;
     }
     cents_ = cents;
+    overflowed_ = false;
     return true;
+}
+
+void Decimal::SetOverflowed(std::int64_t cents) noexcept {
+    cents_ = std::clamp(cents, -MaxCents(), MaxCents());
+    overflowed_ = true;
+}
+
+void Decimal::Clear() noexcept {
+    cents_ = 0;
+    overflowed_ = false;
 }
 
 std::string Decimal::ToString() const {

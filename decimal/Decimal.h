@@ -5,6 +5,11 @@
 
 // A signed fixed-point number with exactly two digits after the point and room for
 // `digits` digits in all, held as a whole number of hundredths. No floating point.
+//
+// A value can be overflowed: it holds a result that did not fit it, or one computed from
+// such a result. The mark travels with the value so that whoever shows it can show it as
+// too large instead of as a number. An overflowed value is never zero; its hundredths are
+// only a stand-in (see SetOverflowed). Storing a number with SetCents or Clear removes it.
 class Decimal {
 public:
     static constexpr int FractionDigits = 2;
@@ -17,14 +22,20 @@ public:
     // Largest magnitude this value can hold, in hundredths: 10^digits - 1.
     std::int64_t MaxCents() const noexcept;
     bool Fits(std::int64_t cents) const noexcept;
-    // Stores `cents` and returns true, or leaves the value as it was and returns false.
+    // Stores `cents` as a normal value and returns true, or leaves the value (and its mark)
+    // as it was and returns false.
     bool SetCents(std::int64_t cents) noexcept;
-    bool IsZero() const noexcept { return cents_ == 0; }
-    void Clear() noexcept { cents_ = 0; }
-    // "-20.00", "0.00", "1234567.89": no grouping, leading minus for negatives.
+    // Marks the value overflowed, holding `cents` limited to the capacity with its sign.
+    void SetOverflowed(std::int64_t cents) noexcept;
+    bool Overflowed() const noexcept { return overflowed_; }
+    bool IsZero() const noexcept { return cents_ == 0 && !overflowed_; }
+    void Clear() noexcept;
+    // "-20.00", "0.00", "1234567.89": no grouping, leading minus for negatives. An overflowed
+    // value gives its stand-in; ask Overflowed() before showing it.
     std::string ToString() const;
 
 private:
     int digits_;
     std::int64_t cents_ = 0;
+    bool overflowed_ = false;
 };

@@ -77,6 +77,52 @@ TEST(DecimalTest, ClearMakesTheValueZero) {
     EXPECT_EQ(value.ToString(), "0.00");
 }
 
+TEST(DecimalTest, AnOverflowedValueKeepsAStandInWithinItsCapacity) {
+    struct Row {
+        const char* name;
+        std::int64_t given;
+        const char* standIn;
+    };
+    const Row rows[] = {
+        {"beyond the capacity", 123'456'789, "99999.99"},
+        {"beyond the capacity, negative", -123'456'789, "-99999.99"},
+        {"most negative", std::numeric_limits<std::int64_t>::min(), "-99999.99"},
+        {"inside the capacity", 4200, "42.00"},
+        {"zero", 0, "0.00"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Decimal value(7);
+        value.SetOverflowed(row.given);
+        EXPECT_TRUE(value.Overflowed());
+        EXPECT_FALSE(value.IsZero());
+        EXPECT_EQ(value.ToString(), row.standIn);
+    }
+}
+
+TEST(DecimalTest, StoringANumberRemovesTheOverflowMarkAndARefusedOneKeepsIt) {
+    Decimal value(7);
+    EXPECT_FALSE(value.Overflowed());
+    value.SetOverflowed(10'000'000);
+
+    EXPECT_FALSE(value.SetCents(10'000'000));
+    EXPECT_TRUE(value.Overflowed());
+    EXPECT_EQ(value.ToString(), "99999.99");
+
+    EXPECT_TRUE(value.SetCents(9'999'999));
+    EXPECT_FALSE(value.Overflowed());
+
+    value.SetOverflowed(-1);
+    EXPECT_TRUE(value.SetCents(0));
+    EXPECT_FALSE(value.Overflowed());
+    EXPECT_TRUE(value.IsZero());
+
+    value.SetOverflowed(-1);
+    value.Clear();
+    EXPECT_FALSE(value.Overflowed());
+    EXPECT_TRUE(value.IsZero());
+}
+
 TEST(DecimalTest, ACapacityBeyondSixtyFourBitsIsLimitedToEighteenDigits) {
     EXPECT_EQ(Decimal(40).Digits(), 18);
     EXPECT_EQ(Decimal(40).MaxCents(), 999'999'999'999'999'999);
