@@ -8,15 +8,9 @@
 #include "ui/ThisHyperActive.h"
 #include "ui/Zentavo003Window.h"
 
-#include <array>
-
 void Main() {
     CalculationValues values;
-    // The entries in declaration order.
-    const std::array<Decimal*, 6> bindings = {&values.CostPrice,    &values.ProfitLM,
-                                              &values.SellingPrice, &values.GP_Markup,
-                                              &values.GP_Margin,    &values.CostPricePercent};
-    toolkit::Window window(ZENTAVO003_RSC, bindings);
+    toolkit::Window window(ZENTAVO003_RSC, zentavo003::Bindings(values));
     ToolbarClass toolbar;
     // Before ThisWindow, which holds it.
     ThisHyperActive thisHyperActive(window);

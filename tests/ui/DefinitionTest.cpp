@@ -15,6 +15,7 @@
 
 #include <array>
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -23,10 +24,7 @@ using toolkit::ControlKind;
 class Definition : public ::testing::Test {
 protected:
     CalculationValues values;
-    std::array<Decimal*, 6> bindings{&values.CostPrice,    &values.ProfitLM,
-                                     &values.SellingPrice, &values.GP_Markup,
-                                     &values.GP_Margin,    &values.CostPricePercent};
-    toolkit::Window window{ZENTAVO003_RSC, bindings};
+    toolkit::Window window{ZENTAVO003_RSC, zentavo003::Bindings(values)};
 
     QString TextOf(int id) { return window.Text(id); }
 };
@@ -66,11 +64,54 @@ TEST_F(Definition, EveryControlHasTheIdentifierOfItsRow) {
         EXPECT_EQ(window.ControlByName(QString::fromLatin1(row.name)), row.id);
         EXPECT_EQ(window.Kind(row.id), row.kind);
     }
-    // The constants other code uses.
-    EXPECT_EQ(window.ControlByName(QStringLiteral("?Close")), Controls::Close);
-    EXPECT_EQ(window.ControlByName(QStringLiteral("?Button3")), Controls::Button3);
-    EXPECT_EQ(window.ControlByName(QStringLiteral("?String8")), Controls::String8);
-    EXPECT_EQ(window.ControlByName(QStringLiteral("?String7")), Controls::String7);
+}
+
+// The constants are derived from the table; these are the numbers other code relies on, and
+// the names that take the ":" and group-member rules.
+TEST(DefinitionConstants, AreTheNumbersOtherCodeUses) {
+    struct Row {
+        const char* name;
+        int constant;
+        int id;
+    };
+    const Row rows[] = {
+        {"Line1", Controls::Line1, 1},
+        {"Close", Controls::Close, 21},
+        {"Button2", Controls::Button2, 22},
+        {"Button3", Controls::Button3, 23},
+        {"String8", Controls::String8, 33},
+        {"Line1_2", Controls::Line1_2, 12},
+        {"CostPricePercent_Prompt", Controls::CostPricePercent_Prompt, 26},
+        {"String7", Controls::String7, 31},
+        {"Group2", Controls::Group2, 34},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.constant, row.id);
+    }
+}
+
+TEST(DefinitionConstants, LookUpFollowsTheNamingRuleAndFindsNothingElse) {
+    struct Row {
+        const char* name;
+        std::string_view constant;
+        int id;
+    };
+    const Row rows[] = {
+        {"plain", "CostPrice", 4},
+        {"colon_as_underscore", "Line2_3", 32},
+        {"object_name", "?Line2:3", 32},
+        {"underscore_kept", "GP_Markup", 17},
+        {"unknown", "Line3", 0},
+        {"prefix_only", "Line", 0},
+        {"longer", "Line1_2_", 0},
+        {"case_matters", "close", 0},
+        {"empty", "", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(zentavo003::IdOf(row.constant), row.id);
+    }
 }
 
 TEST_F(Definition, TextsAreExactlyTheWindowsOwn) {

@@ -94,10 +94,7 @@ protected:
     }
 
     CalculationValues values;
-    std::array<Decimal*, 6> bindings{&values.CostPrice,    &values.ProfitLM,
-                                     &values.SellingPrice, &values.GP_Markup,
-                                     &values.GP_Margin,    &values.CostPricePercent};
-    toolkit::Window window{ZENTAVO003_RSC, bindings};
+    toolkit::Window window{ZENTAVO003_RSC, zentavo003::Bindings(values)};
     QImage image;
 };
 
