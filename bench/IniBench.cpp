@@ -1,10 +1,11 @@
 #include "platform/classes/INIClass.h"
 
+#include "tests/support/ScratchDirectory.h"
+
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -17,29 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* FileName = ".\\Zentavo.INI";
-
-// A directory of its own for the settings file, current while the benchmark runs.
-class BenchDirectory {
-public:
-    BenchDirectory() : previous_(fs::current_path()) {
-        std::string pattern = (fs::temp_directory_path() / "zentavo-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        directory_ = pattern;
-        fs::current_path(directory_);
-    }
-    ~BenchDirectory() {
-        fs::current_path(previous_);
-        std::error_code error;
-        fs::remove_all(directory_, error);
-    }
-    BenchDirectory(const BenchDirectory&) = delete;
-    BenchDirectory& operator=(const BenchDirectory&) = delete;
-
-private:
-    fs::path previous_;
-    fs::path directory_;
-};
 
 // The file as a Windows run would leave it, with a first line that marks the version so that
 // every load meets a file it has not parsed yet. It is dated back, as a file left by the last
@@ -59,7 +37,7 @@ void WriteSettings(std::int64_t entries, int version) {
 }
 
 void BM_Load(benchmark::State& state) {
-    const BenchDirectory directory;
+    const ScratchDirectory directory;
     int version = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -74,7 +52,7 @@ void BM_Load(benchmark::State& state) {
 }
 
 void BM_Save(benchmark::State& state) {
-    const BenchDirectory directory;
+    const ScratchDirectory directory;
     WriteSettings(state.range(0), 0);
     for (auto _ : state) {
         state.PauseTiming();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,11 +8,14 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include <unistd.h>
 
 // A fresh temporary directory that is the current directory while the object lives, so a
-// settings test never sees the user's files; the previous directory comes back afterwards.
+// test or benchmark never sees the user's files; the previous directory comes back
+// afterwards and the directory is removed with everything in it. The one such helper of
+// the tests (plain C++, so benchmarks and tests without Qt use it too).
 class ScratchDirectory {
 public:
     ScratchDirectory() : previous_(std::filesystem::current_path()) {
@@ -37,14 +41,26 @@ public:
 
     const std::filesystem::path& Path() const { return path_; }
 
+    // Names in the directory itself, sorted: shows a temporary file left behind.
+    std::vector<std::string> Listing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
 private:
     std::filesystem::path previous_;
     std::filesystem::path path_;
 };
 
-inline void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
+// Exact bytes, no line-ending translation. False when the file could not be written.
+inline bool WriteFile(const std::filesystem::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    return !out.fail();
 }
 
 // The file's bytes, or "<missing>" when there is no such file.

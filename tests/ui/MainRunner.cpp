@@ -1,14 +1,14 @@
 #include "tests/ui/MainRunner.h"
 
+#include "tests/support/ScratchDirectory.h"
+
 #include "app/Zentavo.h"
 #include "ui/Zentavo003.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QGuiApplication>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -26,9 +26,7 @@ QWidget* CalculatorWindow() {
 } // namespace
 
 std::uint8_t RunMainWith(const std::function<void(QWidget& window)>& actions) {
-    QTemporaryDir directory;
-    const QString previous = QDir::currentPath();
-    QDir::setCurrent(directory.path());
+    const ScratchDirectory directory;
 
     QTimer::singleShot(0, [&actions] {
         QWidget* window = CalculatorWindow();
@@ -54,7 +52,5 @@ std::uint8_t RunMainWith(const std::function<void(QWidget& window)>& actions) {
         }
     });
     RunZentavo(&Main);
-
-    QDir::setCurrent(previous);
     return GlobalResponse;
 }

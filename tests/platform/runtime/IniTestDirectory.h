@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Every settings test runs in a fresh temporary directory that is also the current directory,
@@ -25,11 +26,12 @@ protected:
 
     const std::filesystem::path& Directory() const { return scratch_.Path(); }
 
-    // Exact bytes, no line-ending translation.
-    static void WriteBytes(const std::filesystem::path& file, const std::string& bytes);
-    static std::string ReadBytes(const std::filesystem::path& file);
-    // Names in the directory, sorted: shows a temporary left behind.
-    std::vector<std::string> Listing() const;
+    // The scratch directory's own file helpers, under the names these tests use.
+    static void WriteBytes(const std::filesystem::path& file, std::string_view bytes) {
+        ASSERT_TRUE(WriteFile(file, bytes)) << file;
+    }
+    static std::string ReadBytes(const std::filesystem::path& file) { return ReadFile(file); }
+    std::vector<std::string> Listing() const { return scratch_.Listing(); }
 
 private:
     ScratchDirectory scratch_;
