@@ -1,5 +1,7 @@
 #include "platform/toolkit/Window.h"
 
+#include "tests/platform/toolkit/TestWindow.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -17,45 +19,13 @@
 namespace {
 
 using toolkit::ControlDef;
-using toolkit::ControlKind;
 
-constexpr std::uint32_t Orange = 0xF77B03;
-constexpr std::uint32_t Lemon = 0xFFFACD;
-constexpr std::uint32_t Khaki = 0xD9D7A3;
-
-constexpr ControlDef Line(std::string_view name, int x, int y, int w, int h) {
-    return {.kind = ControlKind::Line,
-            .name = name,
-            .x = x,
-            .y = y,
-            .w = w,
-            .h = h,
-            .color = Orange,
-            .lineWidth = 2};
-}
-
-// clang-format off
-constexpr std::array<ControlDef, 7> Drawings = {{
-    Line("?DownRight", 10, 10, 40, 20),
-    Line("?UpLeft", 120, 30, -40, -20),
-    Line("?UpRight", 10, 80, 40, -20),
-    Line("?DownLeft", 120, 60, -40, 20),
-    Line("?Left", 140, 45, -40, 0),
-    Line("?Up", 5, 55, 0, -15),
-    {.kind = ControlKind::Box, .name = "?Box", .x = 60, .y = 36, .w = 30, .h = 16,
-     .color = Lemon, .borderColor = Orange, .lineWidth = 2},
-}};
-// clang-format on
-
-constexpr toolkit::WindowDef DrawingWindow{.label = "DrawingWindow",
-                                           .title = "Drawings",
-                                           .font = {.typeface = "MS Sans Serif", .points = 8},
-                                           .background = Khaki,
-                                           .w = 150,
-                                           .h = 90,
-                                           .controls = Drawings};
-
-constexpr int BoxId = 7;
+using toolkit_test::DefOf;
+using toolkit_test::Khaki;
+using toolkit_test::Lemon;
+using toolkit_test::Orange;
+using toolkit_test::TestWindow;
+constexpr int BoxId = toolkit_test::Box;
 // The colour of a smoothed line lies within a pixel of its course, near its own colour.
 constexpr int Smoothed = 40;
 
@@ -96,13 +66,13 @@ protected:
         return false;
     }
 
-    toolkit::Window window{DrawingWindow, std::span<Decimal* const>{}};
+    toolkit::Window window{TestWindow, std::span<Decimal* const>{}};
 };
 
 TEST_F(LineAndBox, LinesRunFromTheirStartToTheirEndInEveryDirection) {
     const QImage image = Grab();
-    for (int id = 1; id < BoxId; ++id) {
-        const ControlDef& line = Drawings[static_cast<std::size_t>(id) - 1];
+    for (int id = toolkit_test::FirstDrawn; id < BoxId; ++id) {
+        const ControlDef& line = DefOf(id);
         SCOPED_TRACE(std::string(line.name));
         const QPoint from = Pixels(QPointF(line.x, line.y));
         const QPoint to = Pixels(QPointF(line.x + line.w, line.y + line.h));
@@ -136,8 +106,8 @@ TEST_F(LineAndBox, LinesRunFromTheirStartToTheirEndInEveryDirection) {
 TEST_F(LineAndBox, ColourSettersRedrawLinesAndBoxes) {
     constexpr std::uint32_t Blue = 0x0000FF;
     constexpr std::uint32_t Cyan = 0x00FFFF;
-    const int line = 1;
-    const ControlDef& def = Drawings[0];
+    const int line = toolkit_test::FirstDrawn;
+    const ControlDef& def = DefOf(line);
     const QPoint middle = Pixels(QPointF(def.x + def.w / 2.0, def.y + def.h / 2.0));
     const QPoint inside = window.Position(BoxId).center();
     const QPoint border = QPoint(window.Position(BoxId).left(), inside.y());

@@ -2,6 +2,7 @@
 
 #include "decimal/Decimal.h"
 #include "platform/toolkit/ToolkitEvents.h"
+#include "tests/platform/toolkit/TestWindow.h"
 #include "tests/support/AlertCapture.h"
 
 #include <gtest/gtest.h>
@@ -20,32 +21,16 @@ namespace {
 
 namespace Events = toolkit::Events;
 namespace Level = toolkit::Level;
-using toolkit::ControlDef;
 using toolkit::ControlKind;
 
-// clang-format off
-constexpr std::array<ControlDef, 7> TestControls = {{
-    {.kind = ControlKind::Text, .name = "?Label", .x = 4, .y = 4, .text = "Amount"},
-    {.kind = ControlKind::Entry, .name = "?Amount", .x = 4, .y = 16, .w = 60, .h = 12,
-     .color = 0xFFFFFF, .focusColor = 0xFFFFFF, .focusBackground = 0xF77B03, .picture = "n-9.2"},
-    {.kind = ControlKind::Entry, .name = "?Big", .x = 70, .y = 16, .w = 60, .h = 12, .picture = "n-11.2"},
-    {.kind = ControlKind::Button, .name = "?Go", .x = 4, .y = 40, .w = 60, .h = 22, .text = "Go"},
-    {.kind = ControlKind::Entry, .name = "?Result", .x = 70, .y = 40, .w = 60, .h = 12,
-     .picture = "n-9.2", .readOnly = true, .skip = true},
-    {.kind = ControlKind::Line, .name = "?Line", .x = 4, .y = 70, .w = 100, .h = 0, .color = 0xF77B03, .lineWidth = 2},
-    {.kind = ControlKind::Group, .name = "?Group", .x = 0, .y = 0, .w = 140, .h = 80},
-}};
-// clang-format on
-
-constexpr toolkit::WindowDef TestWindow{.label = "TestWindow",
-                                        .title = "Test",
-                                        .font = {.typeface = "MS Sans Serif", .points = 8},
-                                        .background = 0xD9D7A3,
-                                        .w = 150,
-                                        .h = 90,
-                                        .controls = TestControls};
-
-constexpr int Label = 1, Amount = 2, Big = 3, Go = 4, Result = 5, Line = 6, Group = 7;
+using toolkit_test::Amount;
+using toolkit_test::Big;
+using toolkit_test::Go;
+using toolkit_test::Group;
+using toolkit_test::Label;
+using toolkit_test::Line;
+using toolkit_test::Result;
+using toolkit_test::TestWindow;
 
 using Seen = std::vector<std::pair<int, int>>;
 
