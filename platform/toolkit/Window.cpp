@@ -22,10 +22,6 @@ namespace toolkit {
 
 namespace {
 
-QColor ToQColor(std::uint32_t rgb) {
-    return rgb == NoColor ? QColor() : QColor::fromRgb(static_cast<QRgb>(rgb));
-}
-
 constexpr std::uint32_t OrangeFocus = 0xF77B03;
 
 } // namespace

@@ -20,10 +20,6 @@ namespace toolkit {
 
 namespace {
 
-QColor ToQColor(std::uint32_t rgb) {
-    return rgb == NoColor ? QColor() : QColor::fromRgb(static_cast<QRgb>(rgb));
-}
-
 Qt::Alignment ToAlignment(Justify justify) {
     switch (justify) {
     case Justify::Center:

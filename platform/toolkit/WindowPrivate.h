@@ -7,6 +7,7 @@
 #include "platform/toolkit/Window.h"
 #include "platform/toolkit/WindowWidget.h"
 
+#include <QColor>
 #include <QTimer>
 
 #include <deque>
@@ -15,6 +16,11 @@
 #include <vector>
 
 namespace toolkit {
+
+// NoColor becomes the invalid colour, which leaves the widget its default.
+inline QColor ToQColor(std::uint32_t rgb) {
+    return rgb == NoColor ? QColor() : QColor::fromRgb(static_cast<QRgb>(rgb));
+}
 
 struct ControlState {
     const ControlDef* def = nullptr; // none for a region
