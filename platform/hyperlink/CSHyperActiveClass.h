@@ -112,6 +112,7 @@ private:
 
     Link* Find(std::int32_t control);
     const Link* Find(std::int32_t control) const;
+    Link* FindLink(std::int32_t control) const;
     Link* OfEvent();
     QString Address(const Link& link) const;
     void PlaceHotArea(const Link& link);

@@ -22,6 +22,13 @@ namespace toolkit {
 
 namespace {
 
+// The control `id` in `controls`, const or not as `controls` is; null for none.
+template <typename Controls> auto* StateIn(Controls& controls, int id) {
+    return id >= 1 && id <= static_cast<int>(controls.size())
+               ? &controls[static_cast<std::size_t>(id) - 1]
+               : nullptr;
+}
+
 constexpr std::uint32_t OrangeFocus = 0xF77B03;
 
 } // namespace
@@ -207,13 +214,11 @@ void Window::Private::Finish() {
 }
 
 ControlState* Window::Private::State(int id) {
-    return id >= 1 && id <= static_cast<int>(controls.size())
-               ? &controls[static_cast<std::size_t>(id) - 1]
-               : nullptr;
+    return StateIn(controls, id);
 }
 
 const ControlState* Window::Private::State(int id) const {
-    return const_cast<Private*>(this)->State(id);
+    return StateIn(controls, id);
 }
 
 // ---- the public face
