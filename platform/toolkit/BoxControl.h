@@ -7,6 +7,8 @@ namespace toolkit {
 
 // A rectangle with square corners, a border drawn inside its edges and an optional fill.
 class BoxControl : public QWidget {
+    Q_OBJECT
+
 public:
     BoxControl(QWidget* parent, QColor border, int borderWidth, QColor fill);
 

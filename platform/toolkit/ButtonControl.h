@@ -11,6 +11,8 @@ namespace toolkit {
 // A push button whose press can be refused: when a field has just rejected its input
 // because this press took the focus from it, the press is dropped.
 class ButtonControl : public QPushButton {
+    Q_OBJECT
+
 public:
     ButtonControl(QWidget* parent, std::function<bool()> refusePress);
 

@@ -8,6 +8,8 @@ namespace toolkit {
 // pointer passes through, so controls declared before the group stay visible and usable
 // under it.
 class GroupControl : public QWidget {
+    Q_OBJECT
+
 public:
     explicit GroupControl(QWidget* parent);
 

@@ -9,6 +9,8 @@ namespace toolkit {
 // scaled to it with its proportions kept; the window clips what lies beyond its edge.
 // Drawn from the full-size picture, so it stays sharp on a high-resolution screen.
 class ImageControl : public QWidget {
+    Q_OBJECT
+
 public:
     ImageControl(QWidget* parent, QImage image);
 
