@@ -74,11 +74,14 @@ void CSHyperActiveClass::AddString(std::int32_t HyperControl, std::optional<QStr
     PlaceHotArea(added);
     if (QWidget* widget = window_.Control(added.control)) {
         const std::int32_t control = added.control;
-        links_.back()->follower = std::make_unique<HotAreaFollower>(widget, [this, control] {
-            if (const Link* link = Find(control)) {
-                PlaceHotArea(*link);
-            }
-        });
+        auto follower = std::make_unique<HotAreaFollower>(widget);
+        QObject::connect(follower.get(), &HotAreaFollower::changed, follower.get(),
+                         [this, control] {
+                             if (const Link* link = Find(control)) {
+                                 PlaceHotArea(*link);
+                             }
+                         });
+        links_.back()->follower = std::move(follower);
     }
 }
 

@@ -2,8 +2,7 @@
 
 #include <QEvent>
 
-HotAreaFollower::HotAreaFollower(QObject* watched, std::function<void()> changed)
-    : changed_(std::move(changed)) {
+HotAreaFollower::HotAreaFollower(QObject* watched) {
     watched->installEventFilter(this);
 }
 
@@ -14,7 +13,7 @@ bool HotAreaFollower::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::Show:
     case QEvent::Hide:
     case QEvent::EnabledChange:
-        changed_();
+        Q_EMIT changed();
         break;
     default:
         break;

@@ -6,22 +6,21 @@
 
 namespace toolkit {
 
-RegionControl::RegionControl(QWidget* parent, std::function<void(int)> report)
-    : QWidget(parent), report_(std::move(report)) {
+RegionControl::RegionControl(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
     setFocusPolicy(Qt::NoFocus);
 }
 
 void RegionControl::enterEvent(QEnterEvent*) {
-    report_(Events::MouseIn);
+    Q_EMIT reported(Events::MouseIn);
 }
 
 void RegionControl::leaveEvent(QEvent*) {
-    report_(Events::MouseOut);
+    Q_EMIT reported(Events::MouseOut);
 }
 
 void RegionControl::mouseMoveEvent(QMouseEvent*) {
-    report_(Events::MouseMove);
+    Q_EMIT reported(Events::MouseMove);
 }
 
 void RegionControl::mousePressEvent(QMouseEvent* event) {
@@ -33,7 +32,7 @@ void RegionControl::mouseReleaseEvent(QMouseEvent* event) {
                        rect().contains(event->position().toPoint());
     pressed_ = false;
     if (click) {
-        report_(Events::Accepted);
+        Q_EMIT reported(Events::Accepted);
     }
 }
 

@@ -2,15 +2,18 @@
 
 #include <QWidget>
 
-#include <functional>
-
 namespace toolkit {
 
-// An invisible region that reports the pointer: `report` gets Events::MouseIn, MouseMove,
-// MouseOut and, for a left click released inside, Events::Accepted.
+// An invisible region that reports the pointer: `reported` carries Events::MouseIn,
+// MouseMove, MouseOut and, for a left click released inside, Events::Accepted.
 class RegionControl : public QWidget {
+    Q_OBJECT
+
 public:
-    RegionControl(QWidget* parent, std::function<void(int)> report);
+    explicit RegionControl(QWidget* parent);
+
+Q_SIGNALS:
+    void reported(int event);
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -20,7 +23,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    std::function<void(int)> report_;
     bool pressed_ = false;
 };
 

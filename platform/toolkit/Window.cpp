@@ -466,7 +466,9 @@ void Window::SetPointer(int control, Qt::CursorShape shape) {
 
 int Window::CreateRegion(int over) {
     const int id = LastControl() + 1;
-    auto* region = new RegionControl(d_->top.get(), [this, id](int ev) { d_->Deliver(ev, id); });
+    auto* region = new RegionControl(d_->top.get());
+    QObject::connect(region, &RegionControl::reported, region,
+                     [this, id](int ev) { d_->Deliver(ev, id); });
     region->setObjectName(QStringLiteral("?Region%1").arg(id));
     if (QWidget* under = Control(over)) {
         region->setGeometry(under->geometry());

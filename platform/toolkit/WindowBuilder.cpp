@@ -51,20 +51,22 @@ void Window::Private::Build(std::span<Decimal* const> bindings) {
     InstallFontSubstitutes();
     UseOneStyle();
 
-    WindowWidget::Hooks hooks;
-    hooks.closeRequested = [this] { top->PostToolkitEvent(Events::CloseWindow, WindowId); };
-    hooks.resized = [this] {
+    top = std::make_unique<WindowWidget>();
+    WindowWidget* widget = top.get();
+    QObject::connect(widget, &WindowWidget::closeRequested, widget,
+                     [this] { top->PostToolkitEvent(Events::CloseWindow, WindowId); });
+    QObject::connect(widget, &WindowWidget::resized, widget, [this] {
         if (openedDelivered) {
             Deliver(Events::Sized, WindowId);
         }
-    };
-    hooks.activation = [this](bool active) {
+    });
+    QObject::connect(widget, &WindowWidget::activationChanged, widget, [this](bool active) {
         if (openedDelivered) {
             Deliver(active ? Events::GainFocus : Events::LoseFocus, WindowId);
         }
-    };
-    hooks.posted = [this](int ev, int control) { Deliver(ev, control); };
-    top = std::make_unique<WindowWidget>(std::move(hooks));
+    });
+    QObject::connect(widget, &WindowWidget::posted, widget,
+                     [this](int ev, int control) { Deliver(ev, control); });
     top->setObjectName(FromWindows1252(def.label));
     top->setWindowTitle(FromWindows1252(def.title));
     if (!def.icon.empty()) {

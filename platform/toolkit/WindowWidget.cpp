@@ -24,8 +24,6 @@ private:
 
 } // namespace
 
-WindowWidget::WindowWidget(Hooks hooks) : hooks_(std::move(hooks)) {}
-
 void WindowWidget::CloseNow() {
     closing_ = true;
     close();
@@ -41,25 +39,25 @@ void WindowWidget::closeEvent(QCloseEvent* event) {
         return;
     }
     event->ignore();
-    hooks_.closeRequested();
+    Q_EMIT closeRequested();
 }
 
 void WindowWidget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    hooks_.resized();
+    Q_EMIT resized();
 }
 
 void WindowWidget::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) {
-        hooks_.activation(isActiveWindow());
+        Q_EMIT activationChanged(isActiveWindow());
     }
 }
 
 void WindowWidget::customEvent(QEvent* event) {
     if (event->type() == ToolkitEventType) {
-        const auto* posted = static_cast<PostedEvent*>(event);
-        hooks_.posted(posted->Event(), posted->Control());
+        const auto* toolkitEvent = static_cast<PostedEvent*>(event);
+        Q_EMIT posted(toolkitEvent->Event(), toolkitEvent->Control());
     }
 }
 

@@ -2,26 +2,27 @@
 
 #include <QWidget>
 
-#include <functional>
-
 namespace toolkit {
 
-// The top-level widget of a Window: turns Qt's window events into calls of its hooks.
-// A close request (the close box) is never carried out here: it becomes a closing event
-// that the window's handler decides on, and only CloseNow() really closes.
+// The top-level widget of a Window: turns Qt's window events into its signals.
+// A close request (the close box) is never carried out here: it becomes closeRequested,
+// which the window turns into a closing event for its handler, and only CloseNow() really
+// closes. A toolkit event posted with PostToolkitEvent comes back as `posted` once Qt's
+// event queue reaches it.
 class WindowWidget : public QWidget {
-public:
-    struct Hooks {
-        std::function<void()> closeRequested;
-        std::function<void()> resized;
-        std::function<void(bool active)> activation;
-        std::function<void(int event, int control)> posted;
-    };
+    Q_OBJECT
 
-    explicit WindowWidget(Hooks hooks);
+public:
+    WindowWidget() = default;
 
     void CloseNow();
     void PostToolkitEvent(int event, int control);
+
+Q_SIGNALS:
+    void closeRequested();
+    void resized();
+    void activationChanged(bool active);
+    void posted(int event, int control);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -30,7 +31,6 @@ protected:
     void customEvent(QEvent* event) override;
 
 private:
-    Hooks hooks_;
     bool closing_ = false;
 };
 
