@@ -1,17 +1,28 @@
+#include "app/CommandLine.h"
+#include "app/Identity.h"
 #include "app/Zentavo.h"
 #include "ui/Zentavo003.h"
 
 #include <QApplication>
 #include <QIcon>
 
+#include <iostream>
+#include <optional>
+
 // The toolkit's own start: Qt needs its application object before any window exists. The
-// program takes no options, so Qt is shown none of the command line either.
+// program reads its few options itself, before that, so Qt is shown none of the command line.
 int main(int argc, char* argv[]) {
+    if (const std::optional<int> status =
+            ReadCommandLine(argc, argv, ZENTAVO_VERSION, std::cout, std::cerr)) {
+        return *status;
+    }
     static char name[] = "zentavo";
     char* toolkitArgv[] = {argc > 0 ? argv[0] : name, nullptr};
     int toolkitArgc = 1;
     QApplication application(toolkitArgc, toolkitArgv);
     QApplication::setApplicationName(QStringLiteral("Zentavo"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/GREENPEPPER_ICO")));
+    // Lets the desktop match the window with its installed launcher and icon.
+    QApplication::setDesktopFileName(QStringLiteral(ZENTAVO_APP_ID));
     return RunZentavo(&Main);
 }

@@ -1,5 +1,6 @@
-// Draws the window's pictures into resources/images/. Run by hand after changing a picture;
-// the build carries the committed files and never runs this program.
+// Draws the window's pictures and the desktop icons into resources/images/. Run by hand after
+// changing a picture (target zentavo_draw_pictures); the build carries the committed files and
+// never runs this program.
 //
 //   zentavo_draw_pictures [output-directory]
 
@@ -54,16 +55,24 @@ int main(int argc, char** argv) {
     const Output outputs[] = {
         {"Banner2.jpg", WriteJpeg(pictures::DrawBanner(), out.filePath("Banner2.jpg"))},
         {"greenpepper.ico", pictures::WriteIco(pepper, out.filePath("greenpepper.ico"))},
-        {"zentavo.png", WritePng(pepper, out.filePath("zentavo.png"))},
         {"BRuleNo.ico", pictures::WriteIco(pictures::DrawExitIcon(), out.filePath("BRuleNo.ico"))},
         {"clear.ico", pictures::WriteIco(pictures::DrawBrushIcon(), out.filePath("clear.ico"))},
         {"claculator.ico",
          pictures::WriteIco(pictures::DrawCalculatorIcon(), out.filePath("claculator.ico"))},
     };
     int status = 0;
+    const auto report = [&status](bool written, const QString& path) {
+        std::printf("%s %s\n", written ? "wrote" : "FAILED", qPrintable(path));
+        status = written ? status : 1;
+    };
     for (const Output& o : outputs) {
-        std::printf("%s %s\n", o.written ? "wrote" : "FAILED", qPrintable(out.filePath(o.name)));
-        status = o.written ? status : 1;
+        report(o.written, out.filePath(o.name));
+    }
+    // The desktop's icon theme: the same pepper drawn afresh at each size, not scaled down
+    // from one picture, so that the small ones stay sharp.
+    for (const int size : {ZENTAVO_ICON_SIZES}) {
+        const QString path = out.filePath(QStringLiteral("zentavo-%1.png").arg(size));
+        report(WritePng(pictures::DrawPepper(size), path), path);
     }
     return status;
 }
