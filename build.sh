@@ -4,6 +4,7 @@
 #   ./build.sh test    build with warnings as errors and run every test headless
 #   ./build.sh asan    the same under the address and undefined-behaviour sanitizers
 #   ./build.sh bench   build and run the settings-file benchmark
+#   ./build.sh package build the Debian package from a Release build (build/package)
 #   ./build.sh format  clang-format every tracked C++ file
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -33,11 +34,15 @@ bench)
     configure_and_build ci --target ini_bench
     build/ci/bench/ini_bench
     ;;
+package)
+    scripts/install-deps.sh
+    scripts/make-package.sh build/package -DCMAKE_BUILD_TYPE=Release
+    ;;
 format)
     git ls-files '*.cpp' '*.h' | xargs clang-format -i
     ;;
 *)
-    sed -n '2,7p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

@@ -12,6 +12,8 @@ packages=(
     fonts-liberation2 fonts-comic-neue xdg-utils
     # tests under a real X server
     xvfb xauth xdotool
+    # the Debian package: building it, and the package test's checks
+    dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db
 )
 
 missing=()

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build tree of its own, without the tests.
+#   scripts/make-package.sh BUILD-DIR [CMAKE-OPTION...]    prints the path of the .deb
+# The configure is the plain one a packager runs (default generator; Release unless an option
+# says otherwise). Used by `./build.sh package` and by the package test; installs nothing.
+set -euo pipefail
+source_dir=$(cd "$(dirname "$0")/.." && pwd)
+build_dir=$1
+shift
+
+cmake -S "$source_dir" -B "$build_dir" -DBUILD_TESTING=OFF -DZENTAVO_DEBIAN_PACKAGE=ON "$@" >&2
+cmake --build "$build_dir" -j "$(nproc)" >&2
+rm -f "$build_dir"/*.deb
+(cd "$build_dir" && cpack -G DEB >&2)
+ls "$build_dir"/*.deb

@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# package-test.sh SOURCE-DIR WORK-DIR VERSION APP-ID
+# Every check runs and reports; the test fails if any of them failed.
+set -uo pipefail
+source_dir=$1 version=$3 app_id=$4
+work=$(cd "$2" && pwd)
+
+failures=0
+pass() { echo "PASS $1"; }
+fail() { echo "FAIL $1${2:+: $2}"; failures=$((failures + 1)); }
+# check NAME COMMAND...: passes when the command succeeds
+check() {
+    local name=$1
+    shift
+    if "$@"; then pass "$name"; else fail "$name"; fi
+}
+# not COMMAND...: succeeds when the command fails
+not() { ! "$@"; }
+# quiet COMMAND...: shows the command's output only when it fails
+quiet() {
+    local output
+    output=$("$@" 2>&1) || { echo "$output"; return 1; }
+}
+
+build="$work/build"
+deb=$("$source_dir/scripts/make-package.sh" "$build") || {
+    fail "the package builds"
+    exit 1
+}
+pass "the package builds"
+
+# The plain configure gives an optimised build and needs no test framework when tests are off.
+check "a build without a type is Release" grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$build/CMakeCache.txt"
+check "tests off: GoogleTest and Google Benchmark not looked for" \
+    not grep -qE '^(GTest|benchmark)_DIR:' "$build/CMakeCache.txt"
+
+field() { dpkg-deb --field "$deb" "$1"; }
+check "package name" test "$(field Package)" = zentavo
+check "package version is the project's" test "$(field Version)" = "$version"
+check "section" test "$(field Section)" = utils
+check "maintainer has an address" grep -qE '^[^<]+ <[^@>]+@[^>]+>$' <<<"$(field Maintainer)"
+check "description has a summary and a body" test "$(field Description | wc -l)" -ge 3
+# One package name a line, versions dropped.
+depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
+for needed in libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 libc6 \
+    fonts-liberation2 fonts-comic-neue xdg-utils; do
+    check "depends on $needed" grep -qxF "$needed" <<<"$depends"
+done
+
+expected_files=(
+    ./usr/bin/zentavo
+    "./usr/share/applications/$app_id.desktop"
+    ./usr/share/doc/zentavo/changelog.gz
+    ./usr/share/doc/zentavo/copyright
+    ./usr/share/man/man1/zentavo.1.gz
+    "./usr/share/metainfo/$app_id.metainfo.xml"
+)
+for size in 16 22 24 32 48 64 128 256; do
+    expected_files+=("./usr/share/icons/hicolor/${size}x${size}/apps/zentavo.png")
+done
+actual=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sort)
+expected=$(printf '%s\n' "${expected_files[@]}" | sort)
+if [[ "$actual" == "$expected" ]]; then
+    pass "file list"
+else
+    fail "file list" "$(diff <(echo "$expected") <(echo "$actual") | grep '^[<>]' | tr '\n' ' ')"
+fi
+
+# Errors fail the test; warnings are shown for the reader.
+lintian_output=$(lintian --tag-display-limit 0 "$deb" 2>&1 | grep -v 'running with root privileges')
+[[ -n "$lintian_output" ]] && echo "$lintian_output"
+check "lintian reports no errors" not grep -q '^E:' <<<"$lintian_output"
+
+scratch=$(mktemp -d "$work/run.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+root="$scratch/root"
+check "unpacks" dpkg-deb -x "$deb" "$root"
+zentavo="$root/usr/bin/zentavo"
+check "the binary is stripped" not grep -q 'not stripped' <<<"$(file -b "$zentavo")"
+
+# Each run gets a scratch home and current directory, so nothing of the user's is touched.
+mkdir -p "$scratch/home" "$scratch/cwd" && chmod 700 "$scratch/home"
+run() {
+    (cd "$scratch/cwd" && env HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/home" "$@")
+}
+out=$(run "$zentavo" --version 2>"$scratch/err")
+status=$?
+check "--version prints the name and version" test "$status:$out" = "0:Zentavo $version"
+check "--version writes nothing else" test ! -s "$scratch/err"
+out=$(run "$zentavo" --help 2>/dev/null)
+check "--help prints the usage" test "$?:$(head -1 <<<"$out")" = "0:Usage: zentavo [--help | --version]"
+out=$(run "$zentavo" --calculate 2>"$scratch/err")
+status=$?
+check "an unknown argument is refused with status 2" test "$status:$out" = "2:"
+check "an unknown argument gets one line" test "$(wc -l <"$scratch/err")" = 1
+check "no window ran for the options" test ! -e "$scratch/cwd/Zentavo.INI"
+
+# The window headless: still running after a while means it came up and waits for the user.
+run env QT_QPA_PLATFORM=offscreen timeout 3 "$zentavo" 2>"$scratch/err"
+status=$?
+check "offscreen: the window runs until stopped" test "$status" = 124
+[[ "$status" == 124 ]] || cat "$scratch/err"
+
+# Under a private X server the window is mapped with its title.
+if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
+    exec 5> >(cat >"$scratch/display")
+    Xvfb -displayfd 5 -nolisten tcp -screen 0 1024x768x24 2>/dev/null &
+    xvfb=$!
+    exec 5>&-
+    for _ in $(seq 100); do [[ -s "$scratch/display" ]] && break; sleep 0.1; done
+    display=":$(cat "$scratch/display")"
+    DISPLAY=$display run "$zentavo" 2>"$scratch/err" &
+    app=$!
+    # timeout is only a hang guard; search returns as soon as the window is mapped.
+    if DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name '^Zentavo$' >/dev/null; then
+        pass "X11: the window is mapped with its title"
+    else
+        fail "X11: the window is mapped with its title" "$(cat "$scratch/err")"
+    fi
+    kill "$app" 2>/dev/null
+    wait "$app" 2>/dev/null
+    kill "$xvfb"
+    wait "$xvfb" 2>/dev/null
+    check "X11: the platform plugin loaded" not grep -q 'Could not load the Qt platform plugin' "$scratch/err"
+fi
+
+desktop="$root/usr/share/applications/$app_id.desktop"
+metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
+check "desktop-file-validate" desktop-file-validate "$desktop"
+check "appstreamcli validate" quiet appstreamcli validate --no-net "$metainfo"
+check "the launcher starts the installed binary" grep -qx 'Exec=zentavo' "$desktop"
+check "the launcher's icon is installed" grep -qx 'Icon=zentavo' "$desktop"
+check "the metainfo names the launcher" grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo"
+check "the metainfo carries this release" grep -q "<release version=\"$version\" " "$metainfo"
+check "the metainfo names the licence" grep -q '<project_license>MIT</project_license>' "$metainfo"
+check "the copyright file holds the licence" grep -q 'Permission is hereby granted, free of charge' "$root/usr/share/doc/zentavo/copyright"
+manual="$root/usr/share/man/man1/zentavo.1.gz"
+check "the manual page renders without warnings" \
+    test -z "$(MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null)"
+check "the manual page carries this version" grep -qF "\"Zentavo $version\"" <<<"$(zcat "$manual" | head -1)"
+
+echo "$failures check(s) failed"
+[[ $failures -eq 0 ]]
