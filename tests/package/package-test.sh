@@ -80,23 +80,21 @@ check "the binary is stripped" not grep -q 'not stripped' <<<"$(file -b "$zentav
 
 # Each run gets a scratch home and current directory, so nothing of the user's is touched.
 mkdir -p "$scratch/home" "$scratch/cwd" && chmod 700 "$scratch/home"
-run() {
-    (cd "$scratch/cwd" && env HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/home" "$@")
-}
-out=$(run "$zentavo" --version 2>"$scratch/err")
+run=(env -C "$scratch/cwd" HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/home")
+out=$("${run[@]}" "$zentavo" --version 2>"$scratch/err")
 status=$?
 check "--version prints the name and version" test "$status:$out" = "0:Zentavo $version"
 check "--version writes nothing else" test ! -s "$scratch/err"
-out=$(run "$zentavo" --help 2>/dev/null)
+out=$("${run[@]}" "$zentavo" --help 2>/dev/null)
 check "--help prints the usage" test "$?:$(head -1 <<<"$out")" = "0:Usage: zentavo [--help | --version]"
-out=$(run "$zentavo" --calculate 2>"$scratch/err")
+out=$("${run[@]}" "$zentavo" --calculate 2>"$scratch/err")
 status=$?
 check "an unknown argument is refused with status 2" test "$status:$out" = "2:"
 check "an unknown argument gets one line" test "$(wc -l <"$scratch/err")" = 1
 check "no window ran for the options" test ! -e "$scratch/cwd/Zentavo.INI"
 
 # The window headless: still running after a while means it came up and waits for the user.
-run env QT_QPA_PLATFORM=offscreen timeout 3 "$zentavo" 2>"$scratch/err"
+"${run[@]}" QT_QPA_PLATFORM=offscreen timeout 3 "$zentavo" 2>"$scratch/err"
 status=$?
 check "offscreen: the window runs until stopped" test "$status" = 124
 [[ "$status" == 124 ]] || cat "$scratch/err"
@@ -109,7 +107,7 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
     exec 5>&-
     for _ in $(seq 100); do [[ -s "$scratch/display" ]] && break; sleep 0.1; done
     display=":$(cat "$scratch/display")"
-    DISPLAY=$display run "$zentavo" 2>"$scratch/err" &
+    "${run[@]}" DISPLAY="$display" "$zentavo" 2>"$scratch/err" &
     app=$!
     # timeout is only a hang guard; search returns as soon as the window is mapped.
     if DISPLAY=$display timeout 20 xdotool search --sync --onlyvisible --name '^Zentavo$' >/dev/null; then
