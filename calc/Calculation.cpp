@@ -13,7 +13,7 @@ constexpr int WarningBeepSound = 150;
 constexpr int WarningBeepFlags = 16;
 
 Fraction Exact(const Decimal& value) {
-    return Fraction::FromCents(value.Cents());
+    return Fraction::FromCents(value.Cents(), value.Overflowed());
 }
 
 Fraction Hundred() {
@@ -95,11 +95,22 @@ bool Applies(const SolvingCase& solvingCase, const CalculationValues& values) {
     return true;
 }
 
+// Choice: a result that does not fit, or that was computed from an overflowed value, is
+// stored overflowed with the number it is limited to (its largest magnitude with its sign
+// when it is too large). Later steps compute from that number, and their results are
+// overflowed in turn, so what it is never reaches the user but stays deterministic.
+void Store(const Fraction& result, Decimal& target) {
+    const Fraction::Cents rounded = result.ToCents(target.MaxCents());
+    if (rounded.fits && !result.Overflowed()) {
+        target.SetCents(rounded.cents);
+    } else {
+        target.SetOverflowed(rounded.cents);
+    }
+}
+
 void Run(const SolvingCase& solvingCase, CalculationValues& values) {
     for (const Step& step : solvingCase.steps) {
-        Decimal& target = values.*step.target;
-        // Always fits: ToCents limits the result to the target's capacity.
-        target.SetCents(step.expression(values).ToCents(target.MaxCents()));
+        Store(step.expression(values), values.*step.target);
     }
 }
 

@@ -21,5 +21,7 @@ using BeepService = std::function<void(int, int)>;
 void ClearBranch(CalculationValues& values);
 
 // Fills in the values that the two given ones determine, or sounds the warning beep
-// and clears all six when the given values match no supported pair.
+// and clears all six when the given values match no supported pair. A result that does not
+// fit its value, and every later result computed from an overflowed value, is stored
+// overflowed (Decimal::Overflowed); an overflowed value counts as given, not as zero.
 void CalculateBranch(CalculationValues& values, const BeepService& beep);

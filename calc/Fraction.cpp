@@ -19,8 +19,8 @@ Fraction::Wide CommonDivisor(Fraction::Wide a, Fraction::Wide b) noexcept {
 
 } // namespace
 
-Fraction::Fraction(Wide numerator, Wide denominator) noexcept
-    : numerator_(numerator), denominator_(denominator) {
+Fraction::Fraction(Wide numerator, Wide denominator, bool overflowed) noexcept
+    : numerator_(numerator), denominator_(denominator), overflowed_(overflowed) {
     if (denominator_ < 0) {
         numerator_ = -numerator_;
         denominator_ = -denominator_;
@@ -35,39 +35,41 @@ Fraction::Fraction(Wide numerator, Wide denominator) noexcept
 
 Fraction Fraction::operator+(const Fraction& other) const noexcept {
     return Fraction(numerator_ * other.denominator_ + other.numerator_ * denominator_,
-                    denominator_ * other.denominator_);
+                    denominator_ * other.denominator_, overflowed_ || other.overflowed_);
 }
 
 Fraction Fraction::operator-(const Fraction& other) const noexcept {
     return Fraction(numerator_ * other.denominator_ - other.numerator_ * denominator_,
-                    denominator_ * other.denominator_);
+                    denominator_ * other.denominator_, overflowed_ || other.overflowed_);
 }
 
 Fraction Fraction::operator*(const Fraction& other) const noexcept {
-    return Fraction(numerator_ * other.numerator_, denominator_ * other.denominator_);
+    return Fraction(numerator_ * other.numerator_, denominator_ * other.denominator_,
+                    overflowed_ || other.overflowed_);
 }
 
 Fraction Fraction::operator/(const Fraction& other) const noexcept {
+    const bool overflowed = overflowed_ || other.overflowed_;
     // Choice: a division by zero yields zero, and the calculation goes on with it.
     if (other.numerator_ == 0) {
-        return Whole(0);
+        return Fraction(0, 1, overflowed);
     }
-    return Fraction(numerator_ * other.denominator_, denominator_ * other.numerator_);
+    return Fraction(numerator_ * other.denominator_, denominator_ * other.numerator_, overflowed);
 }
 
-std::int64_t Fraction::ToCents(std::int64_t maxCents) const noexcept {
+Fraction::Cents Fraction::ToCents(std::int64_t maxCents) const noexcept {
     const Wide scaled = numerator_ * 100;
     Wide cents = scaled / denominator_;
     // Choice: round half away from zero (49.995 is stored as 50.00, -49.995 as -50.00).
     if (2 * Magnitude(scaled % denominator_) >= denominator_) {
         cents += scaled < 0 ? -1 : 1;
     }
-    // Choice: a result beyond the target's capacity saturates at its largest magnitude, signed.
+    // Limited with its sign, so that what is too large still has a number to store.
     if (cents > maxCents) {
-        return maxCents;
+        return {maxCents, false};
     }
     if (cents < -maxCents) {
-        return -maxCents;
+        return {-maxCents, false};
     }
-    return static_cast<std::int64_t>(cents);
+    return {static_cast<std::int64_t>(cents), true};
 }

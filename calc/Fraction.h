@@ -5,6 +5,9 @@
 // An exact rational number, used to evaluate one assignment of the calculation without
 // losing a digit before its result is stored.
 //
+// A fraction made from an overflowed value is overflowed too, and so is every fraction
+// computed from one: the mark passes through every operation, a division by zero included.
+//
 // Contract on size: the calculation builds each expression from stored values of at most
 // 9 digits with at most three operations, so numerators and denominators stay below 10^22,
 // far inside 128 bits. Fraction does not check for overflow beyond that use.
@@ -12,8 +15,19 @@ class Fraction {
 public:
     __extension__ typedef __int128 Wide;
 
-    static Fraction FromCents(std::int64_t cents) noexcept { return Fraction(cents, 100); }
-    static Fraction Whole(std::int64_t value) noexcept { return Fraction(value, 1); }
+    // The value rounded to hundredths and limited to a capacity; `fits` is false when the
+    // limit changed it.
+    struct Cents {
+        std::int64_t cents;
+        bool fits;
+    };
+
+    static Fraction FromCents(std::int64_t cents, bool overflowed = false) noexcept {
+        return Fraction(cents, 100, overflowed);
+    }
+    static Fraction Whole(std::int64_t value) noexcept { return Fraction(value, 1, false); }
+
+    bool Overflowed() const noexcept { return overflowed_; }
 
     Fraction operator+(const Fraction& other) const noexcept;
     Fraction operator-(const Fraction& other) const noexcept;
@@ -21,11 +35,12 @@ public:
     Fraction operator/(const Fraction& other) const noexcept;
 
     // The value in hundredths, rounded and limited to [-maxCents, maxCents].
-    std::int64_t ToCents(std::int64_t maxCents) const noexcept;
+    Cents ToCents(std::int64_t maxCents) const noexcept;
 
 private:
-    Fraction(Wide numerator, Wide denominator) noexcept;
+    Fraction(Wide numerator, Wide denominator, bool overflowed) noexcept;
 
     Wide numerator_;
     Wide denominator_; // always > 0
+    bool overflowed_;
 };

@@ -10,15 +10,22 @@
 namespace {
 
 // An independent reference: every assignment written out as one integer quotient in
-// hundredths, rounded half away from zero by the floor formula and clamped to the target.
+// hundredths, rounded half away from zero by the floor formula. A result beyond its target
+// is overflowed and holds the target's capacity with its sign; a result computed from an
+// overflowed value is overflowed whatever its size.
 __extension__ typedef __int128 Wide;
 
 constexpr std::int64_t Max7 = 9'999'999;
 constexpr std::int64_t Max9 = 999'999'999;
 
-std::int64_t Reduce(Wide numerator, Wide denominator, std::int64_t limit) {
+struct Value {
+    std::int64_t cents = 0;
+    bool overflowed = false;
+};
+
+Value Reduce(Wide numerator, Wide denominator, std::int64_t limit, bool fromOverflow) {
     if (denominator == 0) {
-        return 0;
+        return {0, fromOverflow};
     }
     if (denominator < 0) {
         numerator = -numerator;
@@ -27,39 +34,48 @@ std::int64_t Reduce(Wide numerator, Wide denominator, std::int64_t limit) {
     const bool negative = numerator < 0;
     const Wide magnitude = negative ? -numerator : numerator;
     Wide result = (2 * magnitude + denominator) / (2 * denominator);
+    bool overflowed = fromOverflow;
     if (result > limit) {
         result = limit;
+        overflowed = true;
     }
-    return static_cast<std::int64_t>(negative ? -result : result);
+    return {static_cast<std::int64_t>(negative ? -result : result), overflowed};
 }
 
-struct Cents {
-    std::int64_t cost = 0, selling = 0, profit = 0, markup = 0, margin = 0, percent = 0;
+struct Values {
+    Value cost, selling, profit, markup, margin, percent;
 };
 
-// Hundredths of a x b / 100, of p / q x 100, and of (c x m) / (100 - m).
-std::int64_t ProductPercent(Wide a, Wide b, std::int64_t limit) {
-    return Reduce(a * b, 10000, limit);
+// Hundredths of a x b / 100, of p / q x 100, of a + b, of a - b and of (c x m) / (100 - m).
+Value ProductPercent(Value a, Value b, std::int64_t limit) {
+    return Reduce(Wide(a.cents) * b.cents, 10000, limit, a.overflowed || b.overflowed);
 }
-std::int64_t QuotientPercent(Wide p, Wide q, std::int64_t limit) {
-    return Reduce(p * 10000, q, limit);
+Value QuotientPercent(Value p, Value q, std::int64_t limit) {
+    return Reduce(Wide(p.cents) * 10000, q.cents, limit, p.overflowed || q.overflowed);
 }
-std::int64_t Sum(Wide a, Wide b, std::int64_t limit) {
-    return Reduce(a + b, 1, limit);
+Value Sum(Value a, Value b, std::int64_t limit) {
+    return Reduce(Wide(a.cents) + b.cents, 1, limit, a.overflowed || b.overflowed);
+}
+Value Difference(Value a, Value b, std::int64_t limit) {
+    return Reduce(Wide(a.cents) - b.cents, 1, limit, a.overflowed || b.overflowed);
+}
+Value MarginProfit(Value c, Value m, std::int64_t limit) {
+    return Reduce(Wide(c.cents) * m.cents, 10000 - Wide(m.cents), limit,
+                  c.overflowed || m.overflowed);
 }
 
 enum class Pair { SellingMargin, SellingProfit, CostProfit, CostMarkup, CostSelling, CostMargin };
 
-Cents Reference(Pair pair, Cents c) {
+Values Reference(Pair pair, Values c) {
     switch (pair) {
     case Pair::SellingMargin:
         c.profit = ProductPercent(c.selling, c.margin, Max7);
-        c.cost = Sum(c.selling, -c.profit, Max9);
+        c.cost = Difference(c.selling, c.profit, Max9);
         c.markup = QuotientPercent(c.profit, c.cost, Max7);
         break;
     case Pair::SellingProfit:
         c.margin = QuotientPercent(c.profit, c.selling, Max7);
-        c.cost = Sum(c.selling, -c.profit, Max9);
+        c.cost = Difference(c.selling, c.profit, Max9);
         c.markup = QuotientPercent(c.profit, c.cost, Max7);
         break;
     case Pair::CostProfit:
@@ -73,45 +89,58 @@ Cents Reference(Pair pair, Cents c) {
         c.margin = QuotientPercent(c.profit, c.selling, Max7);
         break;
     case Pair::CostSelling:
-        c.profit = Sum(c.selling, -c.cost, Max7);
+        c.profit = Difference(c.selling, c.cost, Max7);
         c.markup = QuotientPercent(c.profit, c.cost, Max7);
         c.margin = QuotientPercent(c.profit, c.selling, Max7);
         break;
     case Pair::CostMargin:
-        c.profit = Reduce(Wide(c.cost) * c.margin, 10000 - Wide(c.margin), Max7);
+        c.profit = MarginProfit(c.cost, c.margin, Max7);
         c.selling = Sum(c.cost, c.profit, Max7);
         c.markup = QuotientPercent(c.profit, c.cost, Max7);
         break;
     }
-    c.percent = Sum(10000, -c.margin, Max9);
+    c.percent = Difference(Value{10000}, c.margin, Max9);
     return c;
 }
 
-std::string Text(std::int64_t cents) {
-    const std::string sign = cents < 0 ? "-" : "";
-    const std::int64_t magnitude = cents < 0 ? -cents : cents;
+// "#" in front marks an overflowed value.
+std::string Text(Value value) {
+    const std::string mark = value.overflowed ? "#" : "";
+    const std::string sign = value.cents < 0 ? "-" : "";
+    const std::int64_t magnitude = value.cents < 0 ? -value.cents : value.cents;
     std::string fraction = std::to_string(magnitude % 100);
     if (fraction.size() < 2) {
         fraction.insert(0, "0");
     }
-    return sign + std::to_string(magnitude / 100) + "." + fraction;
+    return mark + sign + std::to_string(magnitude / 100) + "." + fraction;
 }
 
-std::array<std::string, 6> Texts(const Cents& c) {
+std::string Text(const Decimal& value) {
+    return Text(Value{value.Cents(), value.Overflowed()});
+}
+
+std::array<std::string, 6> Texts(const Values& c) {
     return {Text(c.cost),   Text(c.selling), Text(c.profit),
             Text(c.markup), Text(c.margin),  Text(c.percent)};
 }
 
 std::array<std::string, 6> Texts(const CalculationValues& v) {
-    return {v.CostPrice.ToString(), v.SellingPrice.ToString(), v.ProfitLM.ToString(),
-            v.GP_Markup.ToString(), v.GP_Margin.ToString(),    v.CostPricePercent.ToString()};
+    return {Text(v.CostPrice), Text(v.SellingPrice), Text(v.ProfitLM),
+            Text(v.GP_Markup), Text(v.GP_Margin),    Text(v.CostPricePercent)};
 }
 
 // Non-zero, of any length up to `limit`, mostly positive; now and then a value that makes a
-// divisor zero or a result overflow.
+// divisor zero or a result overflow, or one left overflowed by an earlier Calculate (whose
+// number may then be anything within `limit`, zero included).
 class Inputs {
 public:
-    std::int64_t Next(std::int64_t limit) {
+    Value Next(std::int64_t limit) {
+        if (Chance(15)) {
+            return {Pick(-limit, limit), true};
+        }
+        return {Number(limit)};
+    }
+    std::int64_t Number(std::int64_t limit) {
         if (Chance(12)) {
             const std::int64_t awkward[] = {10000, -10000, 9999, 10001, 1, -1, limit, -limit};
             return awkward[Pick(0, 7)];
@@ -132,13 +161,22 @@ private:
     std::mt19937_64 engine_{20240611};
 };
 
-void Load(CalculationValues& values, const Cents& c) {
-    ASSERT_TRUE(values.CostPrice.SetCents(c.cost));
-    ASSERT_TRUE(values.SellingPrice.SetCents(c.selling));
-    ASSERT_TRUE(values.ProfitLM.SetCents(c.profit));
-    ASSERT_TRUE(values.GP_Markup.SetCents(c.markup));
-    ASSERT_TRUE(values.GP_Margin.SetCents(c.margin));
-    ASSERT_TRUE(values.CostPricePercent.SetCents(c.percent));
+void Load(Decimal& target, Value value) {
+    if (value.overflowed) {
+        target.SetOverflowed(value.cents);
+    } else {
+        ASSERT_TRUE(target.SetCents(value.cents));
+    }
+    ASSERT_EQ(target.Cents(), value.cents);
+}
+
+void Load(CalculationValues& values, const Values& c) {
+    Load(values.CostPrice, c.cost);
+    Load(values.SellingPrice, c.selling);
+    Load(values.ProfitLM, c.profit);
+    Load(values.GP_Markup, c.markup);
+    Load(values.GP_Margin, c.margin);
+    Load(values.CostPricePercent, c.percent);
 }
 
 TEST(CalculationPropertyTest, EveryValidPairMatchesTheExactReference) {
@@ -147,8 +185,8 @@ TEST(CalculationPropertyTest, EveryValidPairMatchesTheExactReference) {
     const BeepService beep = [&beeps](int, int) { ++beeps; };
     for (int i = 0; i < 4000; ++i) {
         const auto pair = static_cast<Pair>(inputs.Pick(0, 5));
-        Cents given;
-        given.percent = inputs.Chance(3) ? inputs.Next(Max9) : 0;
+        Values given;
+        given.percent = inputs.Chance(3) ? inputs.Next(Max9) : Value{};
         switch (pair) {
         case Pair::SellingMargin:
             given.selling = inputs.Next(Max7);
@@ -161,8 +199,8 @@ TEST(CalculationPropertyTest, EveryValidPairMatchesTheExactReference) {
         case Pair::CostProfit:
             given.cost = inputs.Next(Max9);
             given.profit = inputs.Next(Max7);
-            if (inputs.Chance(10) && given.cost <= Max7 && given.cost >= -Max7) {
-                given.profit = -given.cost;
+            if (inputs.Chance(10) && given.cost.cents <= Max7 && given.cost.cents >= -Max7) {
+                given.profit = {-given.cost.cents, given.profit.overflowed};
             }
             break;
         case Pair::CostMarkup:

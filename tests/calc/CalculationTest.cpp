@@ -27,18 +27,29 @@ std::int64_t CentsOf(const std::string& text) {
     return negative ? -cents : cents;
 }
 
+// A leading '#' marks an overflowed value; the number after it is what the value holds.
+constexpr char OverflowMark = '#';
+
 void Load(CalculationValues& values, const Six& texts) {
     Decimal* const targets[] = {&values.CostPrice, &values.SellingPrice, &values.ProfitLM,
                                 &values.GP_Markup, &values.GP_Margin,    &values.CostPricePercent};
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        ASSERT_TRUE(targets[i]->SetCents(CentsOf(texts[i]))) << texts[i];
+        if (texts[i].front() == OverflowMark) {
+            targets[i]->SetOverflowed(CentsOf(texts[i].substr(1)));
+            ASSERT_EQ(targets[i]->ToString(), texts[i].substr(1)) << "beyond the capacity";
+        } else {
+            ASSERT_TRUE(targets[i]->SetCents(CentsOf(texts[i]))) << texts[i];
+        }
     }
 }
 
+std::string Text(const Decimal& value) {
+    return value.Overflowed() ? OverflowMark + value.ToString() : value.ToString();
+}
+
 Six Texts(const CalculationValues& values) {
-    return {values.CostPrice.ToString(), values.SellingPrice.ToString(),
-            values.ProfitLM.ToString(),  values.GP_Markup.ToString(),
-            values.GP_Margin.ToString(), values.CostPricePercent.ToString()};
+    return {Text(values.CostPrice), Text(values.SellingPrice), Text(values.ProfitLM),
+            Text(values.GP_Markup), Text(values.GP_Margin),    Text(values.CostPricePercent)};
 }
 
 enum class Press { Calculate, CalculateTwice, Clear };
@@ -119,15 +130,31 @@ const Row Rows[] = {
     {"Case6MarginOfHundredDividesByZero", {"150.00", "0.00", "0.00", "0.00", "100.00", "0.00"},
      Press::Calculate, {"150.00", "150.00", "0.00", "0.00", "100.00", "0.00"}, 0},
 
-    // Results beyond a target's capacity saturate with their sign.
-    {"Case6ProfitSaturates", {"1000.00", "0.00", "0.00", "0.00", "99.99", "0.00"},
-     Press::Calculate, {"1000.00", "99999.99", "99999.99", "10000.00", "99.99", "0.01"}, 0},
-    {"Case6NegativeProfitSaturates", {"1000.00", "0.00", "0.00", "0.00", "100.01", "0.00"},
-     Press::Calculate, {"1000.00", "-98999.99", "-99999.99", "-10000.00", "100.01", "-0.01"}, 0},
-    {"LargestProductSaturates", {"9999999.99", "0.00", "0.00", "99999.99", "0.00", "0.00"},
-     Press::Calculate, {"9999999.99", "99999.99", "99999.99", "99999.99", "100.00", "0.00"}, 0},
-    {"LargestNegativeCostSaturates", {"-9999999.99", "0.00", "0.00", "-99999.99", "0.00", "0.00"},
-     Press::Calculate, {"-9999999.99", "-99999.99", "99999.99", "-99999.99", "-100.00", "200.00"}, 0},
+    // A result beyond its target's capacity is overflowed and holds the capacity with its
+    // sign; a later result computed from an overflowed value is overflowed and holds what it
+    // comes to; the others are as usual.
+    {"Case6ProfitOverflows", {"1000.00", "0.00", "0.00", "0.00", "99.99", "0.00"},
+     Press::Calculate, {"1000.00", "#99999.99", "#99999.99", "#10000.00", "99.99", "0.01"}, 0},
+    {"Case6NegativeProfitOverflows", {"1000.00", "0.00", "0.00", "0.00", "100.01", "0.00"},
+     Press::Calculate, {"1000.00", "#-98999.99", "#-99999.99", "#-10000.00", "100.01", "-0.01"}, 0},
+    {"Case3SellingPriceOverflows", {"9999999.99", "0.00", "1000.00", "0.00", "0.00", "0.00"},
+     Press::Calculate, {"9999999.99", "#99999.99", "1000.00", "0.01", "#1.00", "#99.00"}, 0},
+    {"Case1CostPriceThatFitsIsMarkedWhenFromAnOverflow", {"0.00", "-99999.99", "0.00", "0.00", "-99999.99", "0.00"},
+     Press::Calculate, {"#-199999.98", "-99999.99", "#99999.99", "#-50.00", "-99999.99", "100099.99"}, 0},
+    {"LargestProductOverflows", {"9999999.99", "0.00", "0.00", "99999.99", "0.00", "0.00"},
+     Press::Calculate, {"9999999.99", "#99999.99", "#99999.99", "99999.99", "#100.00", "#0.00"}, 0},
+    {"LargestNegativeCostOverflows", {"-9999999.99", "0.00", "0.00", "-99999.99", "0.00", "0.00"},
+     Press::Calculate, {"-9999999.99", "#-99999.99", "#99999.99", "-99999.99", "#-100.00", "#200.00"}, 0},
+
+    // An overflowed value left from an earlier Calculate counts as given, never as zero.
+    {"OverflowedInputOverflowsWhatFollows", {"1000.00", "#99999.99", "0.00", "0.00", "0.00", "0.00"},
+     Press::Calculate, {"1000.00", "#99999.99", "#98999.99", "#9900.00", "#99.00", "#1.00"}, 0},
+    {"OverflowedZeroIsNotEmpty", {"150.00", "200.00", "#0.00", "0.00", "0.00", "0.00"}, Press::Calculate, Empty, 1},
+    {"DivisionByZeroOfAnOverflowStaysOverflowed", {"0.00", "99999.99", "#99999.99", "0.00", "0.00", "0.00"},
+     Press::Calculate, {"#0.00", "99999.99", "#99999.99", "#0.00", "#100.00", "#0.00"}, 0},
+    {"CalculateTwiceAfterAnOverflowRejects", {"1000.00", "0.00", "0.00", "0.00", "99.99", "0.00"},
+     Press::CalculateTwice, Empty, 1},
+    {"ClearRemovesTheOverflowMarks", {"#1000.00", "#-1.00", "#0.00", "33.33", "#99999.99", "#0.00"}, Press::Clear, Empty, 0},
 
     {"ClearEmptiesEverything", {"-150.00", "200.00", "50.00", "-33.33", "25.00", "75.00"}, Press::Clear, Empty, 0},
     {"ClearOfAnEmptyWindow", Empty, Press::Clear, Empty, 0},
