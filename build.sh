@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # One entry point for people and CI. Each command first installs what is missing.
 #   ./build.sh run     build and start the calculator
-#   ./build.sh test    build with warnings as errors and run every test headless
-#   ./build.sh asan    the same under the address and undefined-behaviour sanitizers
+#   ./build.sh test    build with warnings as errors, run every test headless, then fuzz
+#                      each fuzzer for 20 seconds
+#   ./build.sh asan    the same tests under the address and undefined-behaviour sanitizers
+#   ./build.sh fuzz N  build the fuzzers and run each for N seconds (default 600)
 #   ./build.sh bench   build and run the settings-file benchmark
 #   ./build.sh package build the Debian package from a Release build (build/package)
 #   ./build.sh format  clang-format every tracked C++ file
@@ -25,10 +27,16 @@ run)
 test)
     configure_and_build ci
     ctest --preset ci -j "$jobs"
+    configure_and_build fuzz
+    fuzz/run.sh 20
     ;;
 asan)
     configure_and_build asan
     ctest --preset asan -j "$jobs"
+    ;;
+fuzz)
+    configure_and_build fuzz
+    fuzz/run.sh "${2:-600}"
     ;;
 bench)
     configure_and_build ci --target ini_bench
@@ -42,7 +50,7 @@ format)
     git ls-files '*.cpp' '*.h' | xargs clang-format -i
     ;;
 *)
-    sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

@@ -8,6 +8,8 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev
+    # fuzzing: clang with its sanitizer runtimes and libFuzzer
+    clang libclang-rt-14-dev libfuzzer-14-dev
     # run: fonts for the window, the opener for the website link
     fonts-liberation2 fonts-comic-neue xdg-utils
     # tests under a real X server

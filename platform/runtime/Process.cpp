@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <mutex>
-#include <ranges>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,8 +36,10 @@ void AttachThread(const std::vector<ModuleDescription>& modules) {
 }
 
 void DetachThread(const std::vector<ModuleDescription>& modules) {
-    for (const ModuleDescription& module : modules | std::views::reverse)
-        RunHook("ThreadDetach", module, module.threadDetach);
+    // Reverse iterators rather than std::views::reverse, which clang 14 (the fuzz build)
+    // cannot compile against this standard library.
+    for (auto module = modules.rbegin(); module != modules.rend(); ++module)
+        RunHook("ThreadDetach", *module, module->threadDetach);
 }
 
 } // namespace
@@ -66,8 +67,8 @@ int RunProcess(std::span<const ModuleDescription> modules, Hook mainProcedure) {
         mainProcedure();
 
     DetachThread(frame);
-    for (const ModuleDescription& module : frame | std::views::reverse)
-        RunHook("ProcessDetach", module, module.processDetach);
+    for (auto module = frame.rbegin(); module != frame.rend(); ++module)
+        RunHook("ProcessDetach", *module, module->processDetach);
 
     Trace("ProcessExit");
     CurrentThread = 0;
