@@ -13,20 +13,22 @@ seconds=${1:-20}
 build=build/fuzz
 mkdir -p "$build/artifacts" "$build/logs"
 
+start=$SECONDS
 names=()
 pids=()
 for seeds in fuzz/corpus/*/; do
     name=$(basename "$seeds")
+    [[ -x "$build/fuzz/$name" ]] || { echo "fuzz $name: not built (./build.sh fuzz)" >&2; exit 1; }
     mkdir -p "$build/corpus/$name" "$build/tmp/$name"
-    # A hang guard far above any single input's time; -timeout makes one a finding.
-    TMPDIR="$PWD/$build/tmp/$name" "$build/fuzz/$name" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-        -artifact_prefix="$build/artifacts/$name-" \
+    # Scratch files go below build/, where a run cut short by a finding leaves them. The
+    # timeout is a hang guard far above any single input's time.
+    TMPDIR="$PWD/$build/tmp/$name" "$build/fuzz/$name" -max_total_time="$seconds" \
+        -timeout=10 -print_final_stats=1 -artifact_prefix="$build/artifacts/$name-" \
         "$build/corpus/$name" "$seeds" >"$build/logs/$name.log" 2>&1 &
     names+=("$name")
     pids+=($!)
 done
 
-start=$SECONDS
 failed=0
 for i in "${!names[@]}"; do
     name=${names[$i]}
