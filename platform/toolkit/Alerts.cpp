@@ -59,6 +59,10 @@ void Beep(int sound, int duration) {
     service->Beep(sound, duration);
 }
 
+void WarningBeep() {
+    Beep(WarningSound, WarningDuration);
+}
+
 void Message(const QString& caption, const QString& text, MessageIcon icon, QWidget* owner) {
     MessageRequest request{caption, text, icon, owner};
     request.text.replace(QLatin1Char('|'), QLatin1Char('\n'));

@@ -32,8 +32,11 @@ public:
 // An empty pointer puts the real service (Qt's beep and QMessageBox) back.
 std::shared_ptr<AlertService> SetAlertService(std::shared_ptr<AlertService> service);
 
-// The warning beep is Beep(150, 16).
 void Beep(int sound, int duration);
+// The warning beep, Beep(150, 16): a control refused its input.
+inline constexpr int WarningSound = 150;
+inline constexpr int WarningDuration = 16;
+void WarningBeep();
 // `text` may hold "|", which starts a new line.
 void Message(const QString& caption, const QString& text, MessageIcon icon, QWidget* owner);
 

@@ -1,6 +1,7 @@
 #include "platform/toolkit/ButtonControl.h"
 
 #include <QColor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace toolkit {
@@ -31,6 +32,19 @@ void ButtonControl::mousePressEvent(QMouseEvent* event) {
         return;
     }
     QPushButton::mousePressEvent(event);
+}
+
+void ButtonControl::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == 0) {
+        // One press per stroke: a held key does not repeat the calculation.
+        if (!event->isAutoRepeat()) {
+            click();
+        }
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
 }
 
 } // namespace toolkit

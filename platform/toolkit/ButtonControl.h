@@ -9,7 +9,8 @@ class QColor;
 namespace toolkit {
 
 // A push button whose press can be refused: when a field has just rejected its input
-// because this press took the focus from it, the press is dropped.
+// because this press took the focus from it, the press is dropped. With the focus, Enter
+// and the keypad's Enter press it as Space does; it is never a window's default button.
 class ButtonControl : public QPushButton {
     Q_OBJECT
 
@@ -24,6 +25,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::function<bool()> refusePress_;

@@ -1,20 +1,104 @@
 #include "platform/toolkit/EntryControl.h"
 
+#include "platform/toolkit/Alerts.h"
+#include "platform/toolkit/EntryAccessible.h"
+
+#include <QAccessible>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QValidator>
 
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace toolkit {
 
+namespace {
+
+// Refuses any change that would make the text longer than a field holds. The line edit
+// then undoes the change and reports it (inputRejected), where a length limit alone would
+// keep the part that fits and so make a different number of it.
+class LengthGuard final : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& input, int&) const override {
+        return input.size() > EntryControl::LongestText ? Invalid : Acceptable;
+    }
+};
+
+// A printable character typed, not a shortcut.
+bool IsTyped(const QKeyEvent* event) {
+    const Qt::KeyboardModifiers shortcut = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    return !event->text().isEmpty() && event->text().front().isPrint() &&
+           (event->modifiers() & shortcut) == 0;
+}
+
+// Inside its contents a line edit keeps this many pixels free on either side.
+constexpr int LineEditMargin = 2;
+
+} // namespace
+
 EntryControl::EntryControl(QWidget* parent, Hooks hooks)
-    : QLineEdit(parent), hooks_(std::move(hooks)) {}
+    : QLineEdit(parent), hooks_(std::move(hooks)) {
+    InstallEntryAccessibility();
+    // The guard, not a length limit, decides: a limit would cut, and report the cut too.
+    setMaxLength(std::numeric_limits<int>::max());
+    setValidator(new LengthGuard(this));
+    connect(this, &QLineEdit::inputRejected, this, [] { WarningBeep(); });
+    // However the text was edited (a drop, a middle-click paste), it now speaks for itself.
+    connect(this, &QLineEdit::textEdited, this, [this] { spoken_.clear(); });
+}
+
+void EntryControl::ShowText(const QString& text, bool blank, const QString& spoken) {
+    const QString newSpoken = spoken == text ? QString() : spoken;
+    if (text != this->text() || newSpoken != spoken_) {
+        // A screen reader's copy of the text follows every step: from the spoken text back
+        // to the shown one, the line edit's own change, then on to the new spoken text.
+        if (!spoken_.isEmpty()) {
+            TellSpokenChange(std::exchange(spoken_, QString()), this->text());
+        }
+        if (text != this->text()) {
+            setText(text);
+        }
+        if (!newSpoken.isEmpty()) {
+            spoken_ = newSpoken;
+            TellSpokenChange(text, spoken_);
+        }
+    }
+    setModified(false);
+    blank_ = blank;
+}
+
+QString EntryControl::SpokenText() const {
+    return spoken_.isEmpty() ? text() : spoken_;
+}
+
+int EntryControl::CharactersAcross(QChar c) const {
+    QStyleOptionFrame option;
+    initStyleOption(&option);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
+    const QMargins margins = textMargins();
+    const QFontMetrics metrics = fontMetrics();
+    // What the line edit needs beside the text itself before it starts to scroll it.
+    const int spare = 2 * LineEditMargin + margins.left() + margins.right() + 1 +
+                      std::max(0, -metrics.minRightBearing());
+    return std::max(1, (contents.width() - spare) / std::max(1, metrics.horizontalAdvance(c)));
+}
 
 void EntryControl::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
     // The press that brought the focus places the caret; selecting waits for its release.
+    // A popup closing gives back the field as the user left it.
     selectOnRelease_ = event->reason() == Qt::MouseFocusReason;
+    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason) {
+        selectAll();
+    }
     hooks_.focusIn();
 }
 
@@ -29,17 +113,49 @@ void EntryControl::focusOutEvent(QFocusEvent* event) {
 void EntryControl::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         hooks_.accept();
+        selectAll();
         event->accept();
         return;
     }
+    if (!isReadOnly()) {
+        const bool inserts = IsTyped(event) || event->matches(QKeySequence::Paste);
+        if (inserts || event->matches(QKeySequence::Cut) || event->key() == Qt::Key_Backspace ||
+            event->key() == Qt::Key_Delete) {
+            StartEditing(inserts);
+        }
+    }
     QLineEdit::keyPressEvent(event);
+}
+
+void EntryControl::inputMethodEvent(QInputMethodEvent* event) {
+    if (!isReadOnly() && !event->commitString().isEmpty()) {
+        StartEditing(true);
+    }
+    QLineEdit::inputMethodEvent(event);
 }
 
 void EntryControl::mouseReleaseEvent(QMouseEvent* event) {
     QLineEdit::mouseReleaseEvent(event);
     // A drag that chose part of the text keeps that choice.
-    if (std::exchange(selectOnRelease_, false) && !hasSelectedText())
+    if (std::exchange(selectOnRelease_, false) && !hasSelectedText()) {
         selectAll();
+    }
+}
+
+void EntryControl::StartEditing(bool inserts) {
+    if (!spoken_.isEmpty()) {
+        TellSpokenChange(std::exchange(spoken_, QString()), text());
+    }
+    if (inserts && blank_ && !isModified()) {
+        selectAll();
+    }
+}
+
+void EntryControl::TellSpokenChange(const QString& before, const QString& after) {
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent update(this, 0, before, after);
+        QAccessible::updateAccessibility(&update);
+    }
 }
 
 } // namespace toolkit

@@ -7,10 +7,23 @@
 namespace toolkit {
 
 // A one-line field that tells its window when it gains the focus, and when its input is
-// to be accepted: Enter, or the focus leaving it (other than for a popup menu). A click that
-// brings the focus selects the whole value, so typing replaces it as it does after Tab.
+// to be accepted: Enter, or the focus leaving it (other than for a popup menu).
+//
+// What the user meets:
+// - Whatever brings the focus (Tab, Shift+Tab, a click, the window being activated, the
+//   window giving it back) selects the whole text, so typing replaces it. A click selects
+//   when the button is released, and a drag that chose part of the text keeps that choice.
+// - Enter accepts the field and selects its text again, as Tab would leave it selected.
+// - A text shown as a blank (ShowText with `blank`) is replaced by the first character
+//   typed or pasted, wherever the caret is.
+// - Input that would make the text longer than LongestText is refused whole with the
+//   warning beep, never cut.
+// - Assistive technology reads the field's spoken text (ShowText) and hears every change.
 class EntryControl : public QLineEdit {
 public:
+    // Far beyond any number a field takes, yet short enough to keep a field responsive.
+    static constexpr int LongestText = 32767;
+
     struct Hooks {
         std::function<void()> focusIn;
         std::function<void()> focusOut;
@@ -19,15 +32,32 @@ public:
 
     EntryControl(QWidget* parent, Hooks hooks);
 
+    // Shows `text`, unedited. When that text is already shown, the selection and the caret
+    // stay as they are. `spoken` is what a screen reader reads instead of `text` (empty:
+    // the text itself) until the user edits the field.
+    void ShowText(const QString& text, bool blank, const QString& spoken = {});
+    // What assistive technology reads as the field's value.
+    QString SpokenText() const;
+    // How many `c` fill the visible width of the field.
+    int CharactersAcross(QChar c) const;
+
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // The user starts to change the text: a screen reader that read the spoken text is told
+    // that it now reads the text itself, and what `inserts` text replaces a blank whole.
+    void StartEditing(bool inserts);
+    void TellSpokenChange(const QString& before, const QString& after);
+
     Hooks hooks_;
     bool selectOnRelease_ = false;
+    bool blank_ = false;
+    QString spoken_; // empty while the text speaks for itself
 };
 
 } // namespace toolkit

@@ -29,7 +29,10 @@ template <typename Controls> auto* StateIn(Controls& controls, int id) {
                : nullptr;
 }
 
-constexpr std::uint32_t OrangeFocus = 0xF77B03;
+// Choice: a value too large for its field shows as a row of these across the field, as a
+// spreadsheet shows a number too wide for its cell, and is read out as the phrase.
+constexpr QChar OverflowMark = QLatin1Char('#');
+constexpr auto TooLargeSpoken = QLatin1StringView("too large for this field");
 
 } // namespace
 
@@ -78,8 +81,9 @@ void Window::Private::ApplyColors(int id) {
             palette.setColor(QPalette::Base, ToQColor(background));
         }
         // Selected text in a focused field stays readable on its focus colour.
-        palette.setColor(QPalette::Highlight,
-                         ToQColor(background != NoColor ? background : OrangeFocus).darker(130));
+        if (background != NoColor) {
+            palette.setColor(QPalette::Highlight, ToQColor(background).darker(130));
+        }
         break;
     case ControlKind::Button:
         if (text != NoColor) {
@@ -109,12 +113,18 @@ void Window::Private::ApplyColors(int id) {
 
 void Window::Private::ShowValue(int id) {
     ControlState& state = *State(id);
-    auto* entry = static_cast<QLineEdit*>(state.widget);
+    auto* entry = static_cast<EntryControl*>(state.widget);
     if (state.value == nullptr || !state.picture) {
         return;
     }
-    entry->setText(QString::fromStdString(state.picture->Format(state.value->Cents())));
-    entry->setModified(false);
+    if (state.value->Overflowed()) {
+        entry->ShowText(QString(entry->CharactersAcross(OverflowMark), OverflowMark), true,
+                        TooLargeSpoken);
+        return;
+    }
+    // A field showing zero is empty to the user: what is typed replaces the 0.00.
+    entry->ShowText(QString::fromStdString(state.picture->Format(state.value->Cents())),
+                    state.value->IsZero());
 }
 
 bool Window::Private::CommitEntry(int id) {
@@ -144,7 +154,7 @@ bool Window::Private::CommitAllEntries() {
 }
 
 void Window::Private::Reject(int id) {
-    Beep(150, 16);
+    WarningBeep();
     ShowValue(id);
     // The focus has already moved (or is moving) to what took it; the press that took it
     // is refused, and once the current input is through the field gets the focus back.

@@ -1,19 +1,25 @@
 #include "platform/toolkit/Window.h"
 
 #include "decimal/Decimal.h"
+#include "platform/toolkit/EntryControl.h"
 #include "platform/toolkit/ToolkitEvents.h"
 #include "tests/platform/toolkit/TestWindow.h"
 #include "tests/support/AlertCapture.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <array>
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -135,7 +141,6 @@ TEST_P(WindowReject, BadInputBeepsOnceKeepsTheOldValueAndDropsTheClick) {
     amount.SetCents(4200);
     window.Display();
     window.Select(Amount);
-    Entry(Amount)->selectAll();
     QTest::keyClicks(Entry(Amount), QString::fromLatin1(GetParam().typed));
     QTest::mouseClick(window.Control(Go), Qt::LeftButton);
     QCoreApplication::processEvents();
@@ -158,6 +163,274 @@ INSTANTIATE_TEST_SUITE_P(Rows, WindowReject,
                                            RejectRow{"beyond_seven_digits", "100000"},
                                            RejectRow{"beyond_seven_digits_negative", "-123456.78"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every way the focus can reach a field leaves its whole value selected, so that what is
+// typed next replaces it; a redisplay on the way (as on the window's activation) keeps that.
+TEST_F(WindowTest, EveryFocusRouteSelectsTheWholeValue) {
+    answer = [this](int ev) {
+        if (ev == Events::GainFocus) {
+            window.Display(); // what a window manager does when its window is active again
+        }
+        return Level::Benign;
+    };
+    auto caretInside = [this] {
+        window.Select(Amount);
+        Entry(Amount)->setCursorPosition(1);
+    };
+    // Back to the window once the other one is gone and the platform has said so.
+    auto comeBack = [this] {
+        QCoreApplication::processEvents();
+        window.Handle()->activateWindow();
+        QApplication::setActiveWindow(window.Handle());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.Handle()));
+    };
+    struct Route {
+        const char* name;
+        std::function<void()> reach;
+    };
+    const Route routes[] = {
+        {"select", [this] { window.Select(Amount); }},
+        {"tab_from_the_last_control",
+         [this] {
+             window.Select(Go);
+             QTest::keyClick(window.Control(Go), Qt::Key_Tab);
+         }},
+        {"shift_tab_from_the_next_field",
+         [this] {
+             window.Select(Big);
+             QTest::keyClick(Entry(Big), Qt::Key_Backtab, Qt::ShiftModifier);
+         }},
+        {"click_between_the_digits",
+         [this] {
+             window.Select(Big);
+             QTest::mouseClick(Entry(Amount), Qt::LeftButton, {}, Entry(Amount)->rect().center());
+         }},
+        {"window_activated_again",
+         [&] {
+             caretInside();
+             QWidget other;
+             other.show();
+             QApplication::setActiveWindow(&other);
+             EXPECT_FALSE(Entry(Amount)->hasFocus());
+             comeBack();
+         }},
+        {"dialog_closed",
+         [&] {
+             caretInside();
+             {
+                 QDialog dialog(window.Handle());
+                 dialog.show();
+                 QApplication::setActiveWindow(&dialog);
+                 dialog.accept();
+             }
+             comeBack();
+         }},
+        {"rejected_entry_takes_it_back",
+         [this] {
+             window.Select(Amount);
+             QTest::keyClicks(Entry(Amount), QStringLiteral("x"));
+             QTest::mouseClick(window.Control(Go), Qt::LeftButton);
+             QCoreApplication::processEvents();
+             alerts.Clear();
+         }},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        amount.SetCents(4200);
+        window.Display();
+        route.reach();
+        ASSERT_TRUE(Entry(Amount)->hasFocus());
+        EXPECT_EQ(Entry(Amount)->selectedText(), QStringLiteral("42.00"));
+        QTest::keyClicks(Entry(Amount), QStringLiteral("150"));
+        QTest::keyClick(Entry(Amount), Qt::Key_Tab);
+        EXPECT_EQ(amount.Cents(), 15000);
+        EXPECT_TRUE(alerts.Beeps().empty());
+    }
+}
+
+TEST_F(WindowTest, RedisplayKeepsTheSelectionAndTheCaretUnlessTheTextChanges) {
+    amount.SetCents(4200);
+    window.Display();
+    window.Select(Amount);
+    Entry(Amount)->setSelection(1, 2);
+    window.Display();
+    EXPECT_EQ(Entry(Amount)->selectedText(), QStringLiteral("2."));
+    Entry(Amount)->setCursorPosition(3);
+    window.Display(Amount);
+    EXPECT_EQ(Entry(Amount)->cursorPosition(), 3);
+
+    amount.SetCents(700);
+    window.Display();
+    EXPECT_EQ(Entry(Amount)->text(), QStringLiteral("7.00"));
+}
+
+// A field showing 0.00 is empty to the user: the first character typed or pasted replaces
+// it, wherever the caret stands. A field showing another value is edited where the caret is.
+TEST_F(WindowTest, TypingIntoAFieldShowingZeroGivesExactlyTheNumberTyped) {
+    struct Row {
+        const char* name;
+        std::int64_t shown;
+        int caret;
+        const char* typed;
+        bool paste;
+        std::int64_t stored;
+        std::size_t beeps;
+    };
+    const Row rows[] = {
+        {"caret_at_the_start", 0, 0, "150", false, 15000, 0},
+        {"caret_between_the_digits", 0, 2, "150", false, 15000, 0},
+        {"caret_at_the_end", 0, 4, "150", false, 15000, 0},
+        {"minus_first", 0, 3, "-5", false, -500, 0},
+        {"pasted", 0, 2, "150", true, 15000, 0},
+        {"non_zero_is_edited_at_the_caret", 4200, 0, "1", false, 14200, 0},
+        {"non_zero_caret_at_the_end_rejects", 4200, 5, "7", false, 4200, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        alerts.Clear();
+        amount.SetCents(row.shown);
+        window.Display();
+        window.Select(Amount);
+        Entry(Amount)->setCursorPosition(row.caret);
+        if (row.paste) {
+            QApplication::clipboard()->setText(QString::fromLatin1(row.typed));
+            QTest::keySequence(Entry(Amount), QKeySequence::Paste);
+        } else {
+            QTest::keyClicks(Entry(Amount), QString::fromLatin1(row.typed));
+        }
+        QTest::keyClick(Entry(Amount), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(amount.Cents(), row.stored);
+        EXPECT_EQ(alerts.Beeps().size(), row.beeps);
+    }
+}
+
+TEST_F(WindowTest, EnterAcceptsTheFieldAndSelectsItsValueAgain) {
+    for (const Qt::KeyboardModifiers keypad : {Qt::NoModifier, Qt::KeypadModifier}) {
+        SCOPED_TRACE(keypad == Qt::NoModifier ? "return" : "keypad_enter");
+        seen.clear();
+        window.Select(Amount);
+        QTest::keyClicks(Entry(Amount), QStringLiteral("150"));
+        QTest::keyClick(Entry(Amount), keypad ? Qt::Key_Enter : Qt::Key_Return, keypad);
+        EXPECT_EQ(Entry(Amount)->selectedText(), QStringLiteral("150.00"));
+        QTest::keyClicks(Entry(Amount), QStringLiteral("7"));
+        QTest::keyClick(Entry(Amount), Qt::Key_Return);
+        EXPECT_EQ(amount.Cents(), 700);
+        // No default button: Enter in a field presses none.
+        EXPECT_EQ(ControlEvents(), (Seen{{Events::Accepted, Amount}, {Events::Accepted, Amount}}));
+    }
+    EXPECT_TRUE(alerts.Beeps().empty());
+}
+
+TEST_F(WindowTest, EnterOnAFocusedButtonPressesItAsSpaceDoes) {
+    struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Key keys[] = {{"return", Qt::Key_Return, Qt::NoModifier},
+                        {"keypad_enter", Qt::Key_Enter, Qt::KeypadModifier},
+                        {"space", Qt::Key_Space, Qt::NoModifier}};
+    for (const Key& key : keys) {
+        SCOPED_TRACE(key.name);
+        seen.clear();
+        window.Select(Go);
+        QTest::keyClick(window.Control(Go), key.key, key.modifiers);
+        EXPECT_EQ(ControlEvents(), (Seen{{Events::Accepted, Go}}));
+    }
+    seen.clear();
+    QTest::keyClick(window.Control(Go), Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(ControlEvents().empty()) << "Ctrl+Enter is not a press";
+}
+
+std::string Spoken(QWidget* control) {
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(control);
+    return accessible != nullptr ? accessible->text(QAccessible::Value).toStdString() : "";
+}
+
+std::string SpokenAsText(QWidget* control) {
+    QAccessibleTextInterface* text =
+        QAccessible::queryAccessibleInterface(control)->textInterface();
+    return text != nullptr ? text->text(0, text->characterCount()).toStdString() : "";
+}
+
+TEST_F(WindowTest, AnOverflowedValueShowsMarksAcrossTheFieldAndIsReadAsTooLarge) {
+    amount.SetOverflowed(123'456'789);
+    result.SetOverflowed(-1);
+    window.Display();
+    for (const int id : {Amount, Result}) {
+        SCOPED_TRACE(id);
+        const QString shown = Entry(id)->text();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown, QString(shown.size(), QLatin1Char('#')));
+        EXPECT_GE(shown.size(), 9) << "at least as wide as the picture";
+        EXPECT_LT(Entry(id)->fontMetrics().horizontalAdvance(shown), Entry(id)->width());
+        EXPECT_EQ(Spoken(Entry(id)), "too large for this field");
+        EXPECT_EQ(SpokenAsText(Entry(id)), "too large for this field");
+    }
+
+    // Passing through without typing changes nothing and is no input to reject.
+    window.Select(Amount);
+    QTest::keyClick(Entry(Amount), Qt::Key_Tab);
+    QTest::mouseClick(Entry(Amount), Qt::LeftButton);
+    QTest::mouseClick(window.Control(Go), Qt::LeftButton);
+    QTest::mouseClick(Entry(Amount), Qt::LeftButton);
+    QTest::keyClick(Entry(Amount), Qt::Key_Return);
+    EXPECT_TRUE(amount.Overflowed());
+    EXPECT_TRUE(alerts.Beeps().empty());
+    EXPECT_EQ(ControlEvents(), (Seen{{Events::Accepted, Go}}));
+
+    // Typing replaces it like any value, wherever the caret stands.
+    Entry(Amount)->setCursorPosition(3);
+    QTest::keyClicks(Entry(Amount), QStringLiteral("5"));
+    QTest::keyClick(Entry(Amount), Qt::Key_Tab);
+    EXPECT_FALSE(amount.Overflowed());
+    EXPECT_EQ(amount.Cents(), 500);
+    EXPECT_EQ(Entry(Amount)->text(), QStringLiteral("5.00"));
+    EXPECT_EQ(Spoken(Entry(Amount)), "5.00");
+    EXPECT_TRUE(alerts.Beeps().empty());
+}
+
+// Input longer than a field holds is refused whole with the warning beep, never cut to the
+// part that fits (which here would read as 0.00).
+TEST_F(WindowTest, InputLongerThanAFieldHoldsIsRefusedWhole) {
+    struct Row {
+        const char* name;
+        int zeros;
+        std::int64_t stored;
+        std::size_t beeps;
+    };
+    const Row rows[] = {
+        {"longest_accepted", toolkit::EntryControl::LongestText - 1, 500, 0},
+        {"one_character_longer", toolkit::EntryControl::LongestText, 4200, 1},
+        {"far_longer", 4 * toolkit::EntryControl::LongestText, 4200, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        alerts.Clear();
+        amount.SetCents(4200);
+        window.Display();
+        window.Select(Amount);
+        QApplication::clipboard()->setText(QString(row.zeros, QLatin1Char('0')) + QLatin1Char('5'));
+        QTest::keySequence(Entry(Amount), QKeySequence::Paste);
+        if (row.beeps != 0) {
+            EXPECT_EQ(Entry(Amount)->text(), QStringLiteral("42.00"));
+        }
+        QTest::keyClick(Entry(Amount), Qt::Key_Tab);
+        EXPECT_EQ(amount.Cents(), row.stored);
+        EXPECT_EQ(alerts.Beeps(), (std::vector<std::pair<int, int>>(row.beeps, {150, 16})));
+    }
+
+    // Typing one more character into a full field is refused the same way.
+    alerts.Clear();
+    window.Select(Amount);
+    QApplication::clipboard()->setText(
+        QString(toolkit::EntryControl::LongestText, QLatin1Char('0')));
+    QTest::keySequence(Entry(Amount), QKeySequence::Paste);
+    QTest::keyClicks(Entry(Amount), QStringLiteral("5"));
+    EXPECT_EQ(Entry(Amount)->text().size(), toolkit::EntryControl::LongestText);
+    EXPECT_EQ(alerts.Beeps().size(), 1u);
+}
 
 TEST_F(WindowTest, TakingTheWindowDownWithTypingInAFieldStoresAndBeepsNothing) {
     Decimal typedInto{7};
@@ -189,7 +462,6 @@ TEST_F(WindowTest, CapacityIsTheBoundValuesNotThePictures) {
     QTest::keyClick(Entry(Big), Qt::Key_Return);
     EXPECT_EQ(big.Cents(), -999999999);
     EXPECT_EQ(Entry(Big)->text(), QStringLiteral("-9999999.99"));
-    Entry(Big)->selectAll();
     QTest::keyClicks(Entry(Big), QStringLiteral("10000000"));
     QTest::keyClick(Entry(Big), Qt::Key_Return);
     EXPECT_EQ(big.Cents(), -999999999) << "ten digits do not fit nine";
