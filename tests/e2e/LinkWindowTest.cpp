@@ -47,7 +47,6 @@ void TypeInto(QWidget& window, const char* name, const QString& text) {
     auto* field = Find<QLineEdit>(window, name);
     ASSERT_NE(field, nullptr) << name;
     QTest::mouseClick(field, Qt::LeftButton);
-    field->selectAll();
     QTest::keyClicks(field, text);
 }
 

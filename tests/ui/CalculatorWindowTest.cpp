@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,7 +40,6 @@ void TypeInto(QWidget& window, const char* name, const QString& text) {
     QLineEdit* field = Field(window, name);
     ASSERT_NE(field, nullptr) << name;
     QTest::mouseClick(field, Qt::LeftButton);
-    field->selectAll();
     QTest::keyClicks(field, text);
 }
 
@@ -49,6 +49,17 @@ std::array<std::string, 6> Shown(QWidget& window) {
         texts[i] = Field(window, Fields[i])->text().toStdString();
     }
     return texts;
+}
+
+// What a screen reader reads as each field's value.
+std::array<std::string, 6> Spoken(QWidget& window) {
+    std::array<std::string, 6> values;
+    for (std::size_t i = 0; i < Fields.size(); ++i) {
+        QAccessibleInterface* field =
+            QAccessible::queryAccessibleInterface(Field(window, Fields[i]));
+        values[i] = field->text(QAccessible::Value).toStdString();
+    }
+    return values;
 }
 
 using Six = std::array<std::string, 6>;
@@ -67,6 +78,85 @@ TEST(CalculatorWindow, WorkedExampleByTypingAndClickingThenCloseGivesOne) {
         Click(window, "?Close");
     });
     EXPECT_EQ(response, 1);
+}
+
+// The ways a user meets the window before typing the worked example, none of which selects
+// anything for the user: typing at once at start-up, into the field that has the focus;
+// clicking once or twice into it; coming back to the window from another one.
+TEST(CalculatorWindow, TypingWithoutSelectingGivesTheNumbersTyped) {
+    struct Way {
+        const char* name;
+        std::function<void(QWidget&)> before;
+    };
+    const Way ways[] = {
+        {"at_start_up", [](QWidget&) {}},
+        {"click_into_the_focused_field",
+         [](QWidget& window) { QTest::mouseClick(Field(window, "?CostPrice"), Qt::LeftButton); }},
+        {"click_twice",
+         [](QWidget& window) {
+             QTest::mouseClick(Field(window, "?CostPrice"), Qt::LeftButton);
+             QTest::mouseClick(Field(window, "?CostPrice"), Qt::LeftButton);
+         }},
+        {"another_window_and_back",
+         [](QWidget& window) {
+             {
+                 QWidget other;
+                 other.show();
+                 QApplication::setActiveWindow(&other);
+                 QCoreApplication::processEvents();
+             }
+             QCoreApplication::processEvents();
+             window.activateWindow();
+             QApplication::setActiveWindow(&window);
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+             QCoreApplication::processEvents();
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        AlertCapture alerts;
+        RunMainWith([&](QWidget& window) {
+            way.before(window);
+            ASSERT_EQ(QApplication::focusWidget(), Field(window, "?CostPrice"));
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("150"));
+            // Profit, then Selling Price.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("200"));
+            // Enter accepts the field; no button is pressed by it.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(Shown(window)[2], "0.00");
+            Click(window, "?Button3");
+            EXPECT_EQ(Shown(window), (Six{"150.00", "200.00", "50.00", "33.33", "25.00", "75.00"}));
+            EXPECT_TRUE(alerts.Beeps().empty());
+            Click(window, "?Close");
+        });
+    }
+}
+
+TEST(CalculatorWindow, EnterOnAFocusedButtonPressesIt) {
+    AlertCapture alerts;
+    RunMainWith([&](QWidget& window) {
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("80"));
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("25"));
+        // Margin %, Close, Clear, Calculate.
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        ASSERT_EQ(QApplication::focusWidget(), Find<QWidget>(window, "?Button3"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_EQ(Shown(window), (Six{"80.00", "100.00", "20.00", "25.00", "20.00", "80.00"}));
+        // Shift+Tab to Clear, then Return.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(Shown(window), Empty);
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_TRUE(alerts.Beeps().empty());
+        Click(window, "?Close");
+    });
 }
 
 TEST(CalculatorWindow, CloseBoxGivesTwo) {
@@ -132,8 +222,10 @@ TEST(CalculatorWindow, ClearEmptiesEveryFieldWithoutABeep) {
         TypeInto(window, "?SellingPrice", QStringLiteral("80"));
         Click(window, "?Button3");
         EXPECT_EQ(Shown(window), (Six{"100.00", "80.00", "-20.00", "-20.00", "-25.00", "125.00"}));
+        EXPECT_EQ(Spoken(window), Shown(window));
         Click(window, "?Button2");
         EXPECT_EQ(Shown(window), Empty);
+        EXPECT_EQ(Spoken(window), Empty);
         EXPECT_TRUE(alerts.Beeps().empty());
         EXPECT_TRUE(window.isVisible()) << "Clear keeps the window open";
         // The cleared values are what the next calculation starts from.
