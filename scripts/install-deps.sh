@@ -12,8 +12,8 @@ packages=(
     clang libclang-rt-14-dev libfuzzer-14-dev
     # run: fonts for the window, the opener for the website link
     fonts-liberation2 fonts-comic-neue xdg-utils
-    # tests under a real X server
-    xvfb xauth xdotool
+    # tests under a real X server, with a window manager
+    xvfb xauth xdotool openbox x11-utils
     # the Debian package: building it, and the package test's checks
     dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db
 )
