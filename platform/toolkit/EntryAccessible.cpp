@@ -131,7 +131,7 @@ private:
 };
 
 QAccessibleInterface* EntryFactory(const QString&, QObject* object) {
-    if (auto* entry = dynamic_cast<EntryControl*>(object)) {
+    if (auto* entry = qobject_cast<EntryControl*>(object)) {
         return new EntryAccessible(entry);
     }
     return nullptr;

@@ -24,6 +24,8 @@ namespace {
 // then undoes the change and reports it (inputRejected), where a length limit alone would
 // keep the part that fits and so make a different number of it.
 class LengthGuard final : public QValidator {
+    Q_OBJECT
+
 public:
     using QValidator::QValidator;
 
@@ -159,3 +161,5 @@ void EntryControl::TellSpokenChange(const QString& before, const QString& after)
 }
 
 } // namespace toolkit
+
+#include "EntryControl.moc"

@@ -20,6 +20,8 @@ namespace toolkit {
 //   warning beep, never cut.
 // - Assistive technology reads the field's spoken text (ShowText) and hears every change.
 class EntryControl : public QLineEdit {
+    Q_OBJECT
+
 public:
     // Far beyond any number a field takes, yet short enough to keep a field responsive.
     static constexpr int LongestText = 32767;
