@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <ostream>
 #include <utility>
 
 // The calculator under a real X server, driven by real X input (xdotool), as a user would:
@@ -171,6 +172,10 @@ const Way Ways[] = {
                QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Return")});
      }},
 };
+
+void PrintTo(const Way& way, std::ostream* out) {
+    *out << way.name;
+}
 
 class UnderOpenboxWays : public UnderOpenbox, public ::testing::WithParamInterface<Way> {};
 
