@@ -159,6 +159,66 @@ TEST(CalculatorWindow, EnterOnAFocusedButtonPressesIt) {
     });
 }
 
+// A result too large for its field, and what is computed from it, shows as marks across
+// the field and is read as too large; passing through such a field changes nothing.
+TEST(CalculatorWindow, ResultsTooLargeForTheirFieldsShowAsMarks) {
+    const std::string Marks = "#";
+    const std::string TooLarge = "too large for this field";
+    struct Row {
+        const char* name;
+        const char* first;
+        const char* firstText;
+        const char* second;
+        const char* secondText;
+        Six shown; // "#" for a field full of marks
+    };
+    const Row rows[] = {
+        {"profit_beyond_five_digits",
+         "?CostPrice",
+         "1000",
+         "?GP_Margin",
+         "99.99",
+         {"1000.00", Marks, Marks, Marks, "99.99", "0.01"}},
+        {"selling_price_beyond_five_digits",
+         "?CostPrice",
+         "9999999.99",
+         "?ProfitLM",
+         "1000",
+         {"9999999.99", Marks, "1000.00", "0.01", Marks, Marks}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        AlertCapture alerts;
+        RunMainWith([&](QWidget& window) {
+            TypeInto(window, row.first, QString::fromLatin1(row.firstText));
+            TypeInto(window, row.second, QString::fromLatin1(row.secondText));
+            Click(window, "?Button3");
+            const Six shown = Shown(window);
+            const Six spoken = Spoken(window);
+            for (std::size_t i = 0; i < Fields.size(); ++i) {
+                SCOPED_TRACE(Fields[i]);
+                if (row.shown[i] == Marks) {
+                    EXPECT_GE(shown[i].size(), 9u);
+                    EXPECT_EQ(shown[i], std::string(shown[i].size(), '#'));
+                    EXPECT_EQ(spoken[i], TooLarge);
+                } else {
+                    EXPECT_EQ(shown[i], row.shown[i]);
+                    EXPECT_EQ(spoken[i], row.shown[i]);
+                }
+            }
+            // Through every field and back without typing: nothing to accept, no beep.
+            for (int i = 0; i < 8; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            EXPECT_EQ(Shown(window), shown);
+            Click(window, "?Button2");
+            EXPECT_EQ(Shown(window), Empty);
+            EXPECT_TRUE(alerts.Beeps().empty());
+            Click(window, "?Close");
+        });
+    }
+}
+
 TEST(CalculatorWindow, CloseBoxGivesTwo) {
     const auto response = RunMainWith([](QWidget& window) { window.close(); });
     EXPECT_EQ(response, 2);
