@@ -161,7 +161,7 @@ void Window::Private::Reject(int id) {
     refusePress = true;
     QTimer::singleShot(0, top.get(), [this, id] {
         refusePress = false;
-        if (!finished) {
+        if (!queue.Finished()) {
             auto* entry = static_cast<QLineEdit*>(State(id)->widget);
             entry->setFocus(Qt::OtherFocusReason);
             entry->selectAll();
@@ -172,49 +172,19 @@ void Window::Private::Reject(int id) {
 // ---- events
 
 void Window::Private::Deliver(int ev, int control) {
-    if (finished) {
-        return;
-    }
-    pending.emplace_back(ev, control);
-    if (!dispatching) {
-        Drain();
-    }
+    queue.Deliver(ev, control);
 }
 
-void Window::Private::Drain() {
-    dispatching = true;
-    while (!pending.empty() && !finished) {
-        const auto [ev, control] = pending.front();
-        pending.pop_front();
-        event = ev;
-        field = control;
-        if (ev == Events::Accepted) {
-            accepted = control;
-        }
-        if (ev == Events::OpenWindow) {
-            openedDelivered = true;
-        }
-        runtime::Trace("toolkit.Event " + std::to_string(ev) + " " + std::to_string(control));
-        const std::uint8_t level = handler ? handler() : Level::Benign;
-        if (level == Level::Fatal) {
-            Finish();
-        } else if (level == Level::Benign && control == WindowId &&
-                   (ev == Events::CloseWindow || ev == Events::CloseDown)) {
-            top->CloseNow();
-            Finish();
-        }
-    }
-    dispatching = false;
+std::uint8_t Window::Private::Dispatch() {
+    const QueuedEvent current = queue.Current();
+    runtime::Trace("toolkit.Event " + std::to_string(current.event) + " " +
+                   std::to_string(current.control));
+    return handler ? handler() : Level::Benign;
 }
 
-void Window::Private::Finish() {
-    if (finished) {
-        return;
-    }
-    finished = true;
+void Window::Private::TearDown() {
     open = false;
     timer.stop();
-    pending.clear();
     if (top->isVisible()) {
         top->CloseNow();
     }
@@ -235,19 +205,22 @@ const ControlState* Window::Private::State(int id) const {
 
 Window::Window(const WindowDef& definition, std::span<Decimal* const> bindings)
     : d_(std::make_unique<Private>(definition, bindings)) {
+    d_->queue.SetHandler([this] { return d_->Dispatch(); });
+    d_->queue.SetFinishedHook([this] { d_->TearDown(); });
     Display();
 }
 
 Window::~Window() {
     // Taking the widgets down moves the focus out of a field; that must find the window
-    // finished and its controls still there.
-    d_->finished = true;
+    // finished and its controls still there, and tells nobody.
+    d_->queue.SetFinishedHook({});
+    d_->queue.Finish();
     d_->timer.stop();
     d_->top.reset();
 }
 
 void Window::Open(QWidget* owner) {
-    if (d_->open || d_->finished) {
+    if (d_->open || d_->queue.Finished()) {
         return;
     }
     if (owner != nullptr) {
@@ -263,7 +236,7 @@ bool Window::IsOpen() const {
 }
 
 void Window::Close() {
-    d_->Finish();
+    d_->queue.Finish();
 }
 
 void Window::SetEventHandler(EventHandler handler) {
@@ -275,15 +248,15 @@ void Window::SetFinishedHandler(std::function<void()> finished) {
 }
 
 int Window::Event() const {
-    return d_->event;
+    return d_->queue.Current().event;
 }
 
 int Window::Field() const {
-    return d_->field;
+    return d_->queue.Current().control;
 }
 
 int Window::Accepted() const {
-    return d_->accepted;
+    return d_->queue.Accepted();
 }
 
 void Window::Post(int event, int control) {

@@ -24,7 +24,8 @@ class QWidget;
 // Event(), Field() and Accepted(); the handler's level code decides whether the default
 // handling follows (for a closing event: the window closes). An event that arises while
 // the handler runs waits until it has returned. Post() goes through Qt's event queue, so
-// a posted event arrives after the one being handled.
+// a posted event arrives after the one being handled. The order and the levels' rules
+// are EventQueue's.
 //
 // Entries: an entry stores its typed value into its bound Decimal when its input is
 // accepted (Enter, leaving the field, or a button pressed while the field holds typed

@@ -56,12 +56,12 @@ void Window::Private::Build(std::span<Decimal* const> bindings) {
     QObject::connect(widget, &WindowWidget::closeRequested, widget,
                      [this] { top->PostToolkitEvent(Events::CloseWindow, WindowId); });
     QObject::connect(widget, &WindowWidget::resized, widget, [this] {
-        if (openedDelivered) {
+        if (queue.Opened()) {
             Deliver(Events::Sized, WindowId);
         }
     });
     QObject::connect(widget, &WindowWidget::activationChanged, widget, [this](bool active) {
-        if (openedDelivered) {
+        if (queue.Opened()) {
             Deliver(active ? Events::GainFocus : Events::LoseFocus, WindowId);
         }
     });
@@ -83,12 +83,10 @@ void Window::Private::Build(std::span<Decimal* const> bindings) {
     top->setFixedSize(units.ToPixelsX(def.w), units.ToPixelsY(def.h));
 
     QObject::connect(&timer, &QTimer::timeout, top.get(), [this] {
-        for (const auto& [ev, control] : pending) {
-            if (ev == Events::Timer) {
-                return; // a tick is still waiting; a slow handler gets no backlog
-            }
+        // While a tick is still waiting a slow handler gets no backlog.
+        if (!queue.Waiting(Events::Timer)) {
+            Deliver(Events::Timer, WindowId);
         }
-        Deliver(Events::Timer, WindowId);
     });
 
     std::size_t binding = 0;
@@ -188,19 +186,19 @@ QWidget* Window::Private::BuildEntry(const ControlDef& control, ControlState& st
     EntryControl::Hooks hooks;
     // A finished window, or one being taken down, neither restyles nor stores anything.
     hooks.focusIn = [this, id] {
-        if (finished)
+        if (queue.Finished())
             return;
         State(id)->focused = true;
         ApplyColors(id);
     };
     hooks.focusOut = [this, id] {
-        if (finished)
+        if (queue.Finished())
             return;
         State(id)->focused = false;
         ApplyColors(id);
     };
     hooks.accept = [this, id] {
-        if (!finished)
+        if (!queue.Finished())
             CommitEntry(id);
     };
     auto* entry = new EntryControl(top.get(), std::move(hooks));

@@ -3,6 +3,7 @@
 // Inside of Window, shared by its dispatch (Window.cpp) and its builder (WindowBuilder.cpp).
 
 #include "platform/toolkit/DialogUnits.h"
+#include "platform/toolkit/EventQueue.h"
 #include "platform/toolkit/NumericPicture.h"
 #include "platform/toolkit/Window.h"
 #include "platform/toolkit/WindowWidget.h"
@@ -10,9 +11,7 @@
 #include <QColor>
 #include <QTimer>
 
-#include <deque>
 #include <optional>
-#include <utility>
 #include <vector>
 
 namespace toolkit {
@@ -58,8 +57,10 @@ struct Window::Private {
 
     // events (Window.cpp)
     void Deliver(int event, int control);
-    void Drain();
-    void Finish();
+    // The queue's handler: traces the event and asks the window's handler.
+    std::uint8_t Dispatch();
+    // The window's part of the end, run once when the queue finishes.
+    void TearDown();
 
     ControlState* State(int id);
     const ControlState* State(int id) const;
@@ -73,16 +74,10 @@ struct Window::Private {
 
     EventHandler handler;
     std::function<void()> finishedHandler;
-    std::deque<std::pair<int, int>> pending;
-    bool dispatching = false;
-    int event = 0;
-    int field = 0;
-    int accepted = 0;
+    EventQueue queue;
     int timerHundredths = 0;
     int acceptAll = 0;
     bool open = false;
-    bool openedDelivered = false;
-    bool finished = false;
     // A field has just rejected its input; the button press that took the focus is dropped.
     bool refusePress = false;
 };
