@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/Identity.h"
 #include "app/Zentavo.h"
+#include "platform/toolkit/ApplicationSetUp.h"
 #include "ui/Zentavo003.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ int main(int argc, char* argv[]) {
     char* toolkitArgv[] = {argc > 0 ? argv[0] : name, nullptr};
     int toolkitArgc = 1;
     QApplication application(toolkitArgc, toolkitArgv);
+    toolkit::SetUpApplication();
     QApplication::setApplicationName(QStringLiteral("Zentavo"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/GREENPEPPER_ICO")));
     // Lets the desktop match the window with its installed launcher and icon.

@@ -10,11 +10,8 @@
 #include "platform/toolkit/LineControl.h"
 #include "platform/toolkit/Text1252.h"
 
-#include <QApplication>
 #include <QIcon>
 #include <QLabel>
-#include <QStyle>
-#include <QStyleFactory>
 
 namespace toolkit {
 
@@ -32,14 +29,6 @@ Qt::Alignment ToAlignment(Justify justify) {
     return Qt::AlignLeft | Qt::AlignVCenter;
 }
 
-// One style everywhere, so that a button's face colour and a field's colours are drawn
-// the same on every desktop.
-void UseOneStyle() {
-    if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    }
-}
-
 } // namespace
 
 Window::Private::Private(const WindowDef& definition, std::span<Decimal* const> bindings)
@@ -48,9 +37,6 @@ Window::Private::Private(const WindowDef& definition, std::span<Decimal* const> 
 }
 
 void Window::Private::Build(std::span<Decimal* const> bindings) {
-    InstallFontSubstitutes();
-    UseOneStyle();
-
     top = std::make_unique<WindowWidget>();
     WindowWidget* widget = top.get();
     QObject::connect(widget, &WindowWidget::closeRequested, widget,

@@ -3,6 +3,8 @@
 // Xvfb on the machine the tests are skipped by the fixture.
 #include "tests/e2e/XServer.h"
 
+#include "platform/toolkit/ApplicationSetUp.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -17,10 +19,12 @@ int main(int argc, char** argv) {
         qputenv("DISPLAY", server.Display().c_str());
         qputenv("QT_QPA_PLATFORM", "xcb");
         QApplication app(argc, argv);
+        toolkit::SetUpApplication();
         return RUN_ALL_TESTS();
     }
     XServer::MarkMissing();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    toolkit::SetUpApplication();
     return RUN_ALL_TESTS();
 }

@@ -1,4 +1,7 @@
-// The main of every test executable that needs widgets: one QApplication for the run.
+// The main of every test executable that needs widgets: one QApplication for the run, set
+// up as the program sets it up.
+#include "platform/toolkit/ApplicationSetUp.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,5 +17,6 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
+    toolkit::SetUpApplication();
     return RUN_ALL_TESTS();
 }
