@@ -8,6 +8,7 @@
 #   ./build.sh bench   build and run the settings-file benchmark
 #   ./build.sh package build the Debian package from a Release build (build/package)
 #   ./build.sh format  clang-format every tracked C++ file
+#   ./build.sh format-check  fail when a tracked C++ file differs from clang-format
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -49,8 +50,12 @@ package)
 format)
     git ls-files '*.cpp' '*.h' | xargs clang-format -i
     ;;
+format-check)
+    scripts/install-deps.sh
+    git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+    ;;
 *)
-    sed -n '2,10p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

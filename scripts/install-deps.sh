@@ -10,6 +10,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     # fuzzing: clang with its sanitizer runtimes and libFuzzer
     clang libclang-rt-14-dev libfuzzer-14-dev
+    # formatting check
+    clang-format
     # run: fonts for the window, the opener for the website link
     fonts-liberation2 fonts-comic-neue xdg-utils
     # tests under a real X server, with a window manager
