@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/Calculation.h"
+#include "platform/toolkit/Text1252.h"
 #include "platform/toolkit/WindowDefinition.h"
 #include "ui/Website.h"
 
@@ -43,6 +44,9 @@ inline constexpr std::uint32_t DarkGoldenrod = 0xB8860B;
 inline constexpr std::uint32_t DarkKhaki = 0xBDB76B;
 inline constexpr std::uint32_t PaleLemon = 0xFFFACD;
 inline constexpr std::uint32_t LightKhaki = 0xD9D7A3;
+
+inline constexpr auto Website = toolkit::Windows1252FromUtf8(ZentavoWebsiteUtf8);
+static_assert(Website.ok, "ZENTAVO_WEBSITE must be UTF-8 that Windows-1252 can show");
 
 inline constexpr FontSpec LabelFont{.weight = Bold};
 inline constexpr FontSpec WhiteFieldFont{.points = 8, .color = Black};
@@ -183,7 +187,7 @@ inline constexpr auto ControlRows = [] {
              .text = "(\x80, $, \xA3, etc.)"}},
     Line("?Line2:3", 193, 59, 0, 15, Orange, 2),
     {.def = {.kind = ControlKind::Text, .name = "?String8", .x = 27, .y = 228,
-             .text = ZENTAVO_WEBSITE_ADDRESS}},
+             .text = Website.View()}},
     {.def = {.kind = ControlKind::Group, .name = "?Group2", .x = 6, .y = 215, .w = 137, .h = 35}},
     });
 }();

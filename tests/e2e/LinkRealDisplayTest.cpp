@@ -1,5 +1,6 @@
 #include "tests/e2e/XServer.h"
 #include "tests/support/AlertCapture.h"
+#include "tests/support/ExpectedWebsite.h"
 #include "tests/ui/MainRunner.h"
 
 #include <gtest/gtest.h>
@@ -44,11 +45,6 @@ void ClickOn(QWidget* control) {
 
 std::uint32_t Shown(QWidget& window) {
     return Find<QLabel>(window, "?String8")->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
-}
-
-QString Website() {
-    const QString site = QStringLiteral(ZENTAVO_EXPECTED_WEBSITE);
-    return site.contains(QLatin1String("://")) ? site : QStringLiteral("http://") + site;
 }
 
 // xdg-open as on a desktop without a known environment, with no handler registered for web
@@ -138,7 +134,7 @@ TEST_F(LinkRealDisplay, RealHoverAndClickReachTheBrowserWithTheAddress) {
         ClickOn(Find<QPushButton>(window, "?Close"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, Bound));
     });
-    EXPECT_EQ(Opened(), Website() + QLatin1Char('\n'));
+    EXPECT_EQ(Opened(), ExpectedOpenedWebsite() + QLatin1Char('\n'));
     EXPECT_TRUE(alerts.Messages().empty());
 }
 

@@ -1,5 +1,6 @@
 #include "tests/platform/hyperlink/FakeOpener.h"
 #include "tests/support/AlertCapture.h"
+#include "tests/support/ExpectedWebsite.h"
 #include "tests/support/TraceRecorder.h"
 #include "tests/ui/MainRunner.h"
 
@@ -30,11 +31,6 @@ QLabel* LinkText(QWidget& window) {
 
 std::uint32_t Shown(QWidget& window) {
     return LinkText(window)->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
-}
-
-QString Website() {
-    const QString site = QStringLiteral(ZENTAVO_EXPECTED_WEBSITE);
-    return site.contains(QLatin1String("://")) ? site : QStringLiteral("http://") + site;
 }
 
 void ClickOn(QWidget& window, const char* name) {
@@ -136,7 +132,7 @@ TEST(LinkWindow, ClickOpensTheShownAddressAndTheWindowKeepsRunning) {
         ClickOn(window, "?Close");
     });
     ASSERT_EQ(opener.Calls().size(), 1U);
-    EXPECT_EQ(opener.Calls()[0], QStringList{Website()});
+    EXPECT_EQ(opener.Calls()[0], QStringList{ExpectedOpenedWebsite()});
     EXPECT_TRUE(alerts.Messages().empty());
 }
 

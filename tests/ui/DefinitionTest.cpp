@@ -3,6 +3,7 @@
 
 #include "calc/Calculation.h"
 #include "platform/toolkit/Window.h"
+#include "tests/support/ExpectedWebsite.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,7 @@ TEST_F(Definition, TextsAreExactlyTheWindowsOwn) {
     EXPECT_EQ(TextOf(Controls::String7), QString::fromUtf8("(€, $, £, etc.)"));
     EXPECT_EQ(TextOf(Controls::String6), QStringLiteral("Zentavo"));
     EXPECT_EQ(TextOf(Controls::Prompt1), QString());
-    EXPECT_EQ(TextOf(Controls::String8), QStringLiteral(ZENTAVO_EXPECTED_WEBSITE));
+    EXPECT_EQ(TextOf(Controls::String8), ExpectedWebsite());
 
     const QString help = TextOf(Controls::Prompt3);
     EXPECT_TRUE(help.startsWith(QStringLiteral(

@@ -17,6 +17,49 @@ TEST(Text1252, DecodesEuroAndPoundAndJoinsLineBreaks) {
     EXPECT_EQ(toolkit::FromWindows1252("\x93quoted\x94"), QString::fromUtf8("“quoted”"));
 }
 
+// What a UTF-8 text becomes in a definition: the text it shows, or nothing when refused.
+struct Converted {
+    bool ok;
+    QString shown;
+};
+
+template <std::size_t N> Converted FromUtf8ViaWindows1252(const char (&utf8)[N]) {
+    const auto text = toolkit::Windows1252FromUtf8(utf8);
+    return {text.ok, toolkit::FromWindows1252(text.View())};
+}
+
+TEST(Text1252, Utf8SettingShowsExactlyOrIsRefused) {
+    struct Row {
+        const char* name;
+        Converted converted;
+        const char* shown; // UTF-8; nullptr: refused
+    };
+    // The byte escapes keep these rows independent of the source file's encoding.
+    const Row rows[] = {
+        {"plain host", FromUtf8ViaWindows1252("www.example.com"), "www.example.com"},
+        {"quotes and a raw string's end", FromUtf8ViaWindows1252(")zentavo_website\"\\"),
+         ")zentavo_website\"\\"},
+        {"empty", FromUtf8ViaWindows1252(""), ""},
+        {"latin-1 letter", FromUtf8ViaWindows1252("caf\xC3\xA9.example"), "caf\xC3\xA9.example"},
+        {"euro and curly quotes", FromUtf8ViaWindows1252("\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D"),
+         "\xE2\x82\xAC \xE2\x80\x9Cx\xE2\x80\x9D"},
+        {"omega has no byte", FromUtf8ViaWindows1252("\xCE\xA9.example"), nullptr},
+        {"four-byte character", FromUtf8ViaWindows1252("\xF0\x9F\x98\x80"), nullptr},
+        {"overlong slash", FromUtf8ViaWindows1252("\xC0\xAF"), nullptr},
+        {"cut sequence", FromUtf8ViaWindows1252("a\xC3"), nullptr},
+        {"stray continuation byte",
+         FromUtf8ViaWindows1252("a\xA9"
+                                "b"),
+         nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.converted.ok, row.shown != nullptr);
+        EXPECT_EQ(row.converted.shown,
+                  row.shown != nullptr ? QString::fromUtf8(row.shown) : QString());
+    }
+}
+
 TEST(Text1252, PictureFileNamesBecomeResourceNames) {
     EXPECT_EQ(toolkit::ResourcePath("Banner2.jpg"), QStringLiteral(":/BANNER2_JPG"));
     EXPECT_EQ(toolkit::ResourcePath("claculator.ico"), QStringLiteral(":/CLACULATOR_ICO"));
