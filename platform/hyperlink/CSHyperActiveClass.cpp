@@ -218,6 +218,10 @@ int CSHyperActiveClass::OpenersRunning() const {
     return shell_->Running();
 }
 
+void CSHyperActiveClass::SetOpenerAnswerTime(std::chrono::milliseconds time) {
+    shell_->SetAnswerTime(time);
+}
+
 CSHyperActiveClass::Link* CSHyperActiveClass::Find(std::int32_t control) {
     return FindLink(control);
 }

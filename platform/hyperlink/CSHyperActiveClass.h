@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -93,6 +94,8 @@ public:
     QString URL(std::int32_t HyperControl) const;
     // xdg-open processes started by clicks that have not exited yet.
     int OpenersRunning() const;
+    // How long after a click a failing opener is still reported (DesktopShell::AnswerTime).
+    void SetOpenerAnswerTime(std::chrono::milliseconds time);
 
 protected:
     toolkit::Window& GetWindow() const { return window_; }

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace {
 
@@ -83,15 +84,23 @@ int DesktopShell::Open(const QString& file, Report report) {
     auto* process = new QProcess(processes_.get());
     process->setProcessChannelMode(QProcess::ForwardedChannels);
     process->setStandardInputFile(QProcess::nullDevice());
+    // Running while the open still answers the click; a report is made only then.
+    auto* answering = new QTimer(process);
+    answering->setSingleShot(true);
+    const auto answer = [answering, report](int result, const QString& reported) {
+        if (answering->isActive() && !shell::Succeeded(result) && report) {
+            answering->stop();
+            report(result, reported);
+        }
+    };
     QObject::connect(process, &QProcess::finished, processes_.get(),
-                     [process, file, report](int status, QProcess::ExitStatus how) {
+                     [process, file, answer](int status, QProcess::ExitStatus how) {
                          process->deleteLater();
-                         const int result = how == QProcess::NormalExit ? ResultForExit(status)
-                                                                        : shell::UnknownFailure;
-                         if (!shell::Succeeded(result) && report) {
-                             report(result, file);
-                         }
+                         answer(how == QProcess::NormalExit ? ResultForExit(status)
+                                                            : shell::UnknownFailure,
+                                file);
                      });
+    answering->start(answerTime_);
     process->start(program, {argument});
     if (process->state() == QProcess::NotRunning) {
         delete process;
@@ -99,14 +108,12 @@ int DesktopShell::Open(const QString& file, Report report) {
     }
     // A start that fails later is reported without a finished signal.
     QObject::connect(process, &QProcess::errorOccurred, processes_.get(),
-                     [process, program, file, report](QProcess::ProcessError error) {
+                     [process, program, file, answer](QProcess::ProcessError error) {
                          if (error != QProcess::FailedToStart) {
                              return;
                          }
                          process->deleteLater();
-                         if (report) {
-                             report(ResultForStartFailure(program), file);
-                         }
+                         answer(ResultForStartFailure(program), file);
                      });
     return shell::Started;
 }
@@ -120,6 +127,22 @@ int DesktopShell::Running() const {
         }
     }
     return running;
+}
+
+int DesktopShell::Answering() const {
+    int answering = 0;
+    for (const QObject* child : processes_->children()) {
+        const auto* process = qobject_cast<const QProcess*>(child);
+        const auto* timer = process != nullptr ? process->findChild<QTimer*>() : nullptr;
+        if (timer != nullptr && timer->isActive() && process->state() != QProcess::NotRunning) {
+            ++answering;
+        }
+    }
+    return answering;
+}
+
+void DesktopShell::SetAnswerTime(std::chrono::milliseconds time) {
+    answerTime_ = time;
 }
 
 QString DesktopShell::OpenerArgument(const QString& file) {

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -13,9 +14,12 @@ class QObject;
 // argument and returns at once; it never waits for xdg-open or for what it starts. The
 // result codes are those of the shell's open request (ShellResult.h): shell::Started when
 // xdg-open runs, or the failure found before it could. A failure that shows only when
-// xdg-open exits goes to the caller's report when it exits. Reports never arrive after the
-// shell is destroyed; an xdg-open still running then (it waits for a browser it started
-// itself) is ended, and the browser goes on.
+// xdg-open exits goes to the caller's report, but only while the open is still answering
+// the click: an xdg-open that ends within the answer time (AnswerTime unless changed)
+// answers it; once that time has passed the open has succeeded, and whatever status
+// xdg-open ends with later (a browser it waited for was closed or crashed) is ignored.
+// Reports never arrive after the shell is destroyed; an xdg-open still running then (it
+// waits for a browser it started itself) is ended, and the browser goes on.
 class DesktopShell {
 public:
     using Report = std::function<void(int result, const QString& file)>;
@@ -25,9 +29,17 @@ public:
     DesktopShell(const DesktopShell&) = delete;
     DesktopShell& operator=(const DesktopShell&) = delete;
 
+    // Choice: three seconds is long enough for xdg-open to find and start a handler, or
+    // to say that it cannot, and short enough that a report still reads as the click's.
+    static constexpr std::chrono::milliseconds AnswerTime{3000};
+
     int Open(const QString& file, Report report);
     // How many xdg-open processes started here have not exited yet.
     int Running() const;
+    // How many of them are still within their answer time.
+    int Answering() const;
+    // For opens started from now on.
+    void SetAnswerTime(std::chrono::milliseconds time);
 
     // What xdg-open gets for `file`. The shell opens a bare host name as a web address,
     // and so does this one: a text without a scheme ("name:") whose first part (up to the
@@ -39,4 +51,5 @@ public:
 
 private:
     std::unique_ptr<QObject> processes_; // parent of the running xdg-open processes
+    std::chrono::milliseconds answerTime_ = AnswerTime;
 };

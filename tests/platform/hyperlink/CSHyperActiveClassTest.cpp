@@ -63,6 +63,8 @@ protected:
         QCoreApplication::processEvents();
         MovePointer(Away());
 
+        // Reports here must not depend on how fast the machine runs the opener.
+        link.SetOpenerAnswerTime(std::chrono::minutes(1));
         link.HandCursorToUse = QStringLiteral("~");
         link.Init(Events::Timer, 0);
         link.AddString(Link, Omitted, Omitted, Purple, RegularUnderlined, RegularUnderlined,
