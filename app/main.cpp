@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
+#include "app/Display.h"
 #include "app/Identity.h"
+#include "app/ShutdownSignals.h"
 #include "app/Zentavo.h"
 #include "platform/toolkit/ApplicationSetUp.h"
 #include "ui/Zentavo003.h"
@@ -10,12 +12,26 @@
 #include <iostream>
 #include <optional>
 
+namespace {
+
+// The window procedure of a run whose window cannot open: it returns at once.
+void NoWindow() {}
+
+} // namespace
+
 // The toolkit's own start: Qt needs its application object before any window exists. The
 // program reads its few options itself, before that, so Qt is shown none of the command line.
 int main(int argc, char* argv[]) {
     if (const std::optional<int> status =
             ReadCommandLine(argc, argv, ZENTAVO_VERSION, std::cout, std::cerr)) {
         return *status;
+    }
+    if (const auto problem = DisplayProblem()) {
+        std::cerr << "zentavo: " << *problem << '\n';
+        // Choice: the frame runs as on any run whose window cannot open, so the settings
+        // file is read and written back as always; only the status tells of the failure.
+        RunZentavo(&NoWindow);
+        return 1;
     }
     static char name[] = "zentavo";
     char* toolkitArgv[] = {argc > 0 ? argv[0] : name, nullptr};
@@ -26,5 +42,6 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/GREENPEPPER_ICO")));
     // Lets the desktop match the window with its installed launcher and icon.
     QApplication::setDesktopFileName(QStringLiteral(ZENTAVO_APP_ID));
+    const ShutdownSignals shutdownSignals;
     return RunZentavo(&Main);
 }

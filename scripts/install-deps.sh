@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     # build
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # fuzzing: clang with its sanitizer runtimes and libFuzzer
     clang libclang-rt-14-dev libfuzzer-14-dev

@@ -1,0 +1,160 @@
+#include "tests/support/ScratchDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+// The real program, started in a scratch directory as a user starts it: its settings file
+// must be written on every way it ends, and a run without a display must end plainly.
+namespace {
+
+constexpr auto HangGuard = std::chrono::seconds(30);
+
+const std::string Settings =
+    "[Other]\nkey=kept\n[__Dont_Touch_Me__]\nSectors=1\nSectors_1=a,b,c,d\n";
+// What the shutdown writes back: the entry as the store holds it, the rest as it was.
+const std::string WrittenBack =
+    "[Other]\nkey=kept\n[__Dont_Touch_Me__]\nSectors=1\nSectors_1=a,b,c\n";
+
+// The program with the caller's environment, minus what picks the display, plus `extra`.
+pid_t Start(const std::vector<std::string>& extra) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string variable = *entry;
+        if (variable.rfind("QT_QPA_PLATFORM=", 0) != 0 && variable.rfind("DISPLAY=", 0) != 0 &&
+            variable.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+            variable.rfind("XDG_SESSION_TYPE=", 0) != 0) {
+            environment.push_back(variable);
+        }
+    }
+    environment.insert(environment.end(), extra.begin(), extra.end());
+    std::vector<char*> envp;
+    for (std::string& variable : environment) {
+        envp.push_back(variable.data());
+    }
+    envp.push_back(nullptr);
+    std::string program = ZENTAVO_PROGRAM;
+    char* argv[] = {program.data(), nullptr};
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "stderr.txt",
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t pid = -1;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
+}
+
+// The program's wait status, or nothing when it is still running after the hang guard.
+std::optional<int> WaitForExit(pid_t pid) {
+    const auto end = std::chrono::steady_clock::now() + HangGuard;
+    while (std::chrono::steady_clock::now() < end) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            return status;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return std::nullopt;
+}
+
+// Whether the process catches all of `signals` (its handlers are in place).
+bool Catches(pid_t pid, const std::vector<int>& signals) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) == 0) {
+            const std::uint64_t caught = std::stoull(line.substr(7), nullptr, 16);
+            for (int signal : signals) {
+                if ((caught & (std::uint64_t{1} << (signal - 1))) == 0) {
+                    return false;
+                }
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WaitUntilCatching(pid_t pid, const std::vector<int>& signals) {
+    const auto end = std::chrono::steady_clock::now() + HangGuard;
+    while (std::chrono::steady_clock::now() < end) {
+        if (Catches(pid, signals)) {
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+TEST(Program, EndingSignalsCloseTheWindowAndTheSettingsFileIsWritten) {
+    struct Row {
+        const char* name;
+        int signal;
+    };
+    const Row rows[] = {{"SIGTERM", SIGTERM}, {"SIGINT", SIGINT}, {"SIGHUP", SIGHUP}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScratchDirectory scratch;
+        WriteFile("Zentavo.INI", Settings);
+        const pid_t pid = Start({"QT_QPA_PLATFORM=offscreen"});
+        ASSERT_GT(pid, 0);
+        ASSERT_TRUE(WaitUntilCatching(pid, {SIGTERM, SIGINT, SIGHUP}))
+            << "the program never took over the ending signals";
+        ASSERT_EQ(kill(pid, row.signal), 0);
+        const std::optional<int> status = WaitForExit(pid);
+        ASSERT_TRUE(status.has_value()) << "still running after the signal";
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+        EXPECT_EQ(WEXITSTATUS(*status), 0);
+        EXPECT_EQ(ReadFile("Zentavo.INI"), WrittenBack);
+    }
+}
+
+TEST(Program, WithoutADisplayOneLineNamesItAndTheStatusIsOne) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> environment;
+        const char* named; // what the line must name
+    };
+    const Row rows[] = {
+        {"no DISPLAY", {}, "DISPLAY is not set"},
+        {"no server at DISPLAY", {"DISPLAY=:65533"}, "\":65533\""},
+        {"X11 chosen, no server", {"QT_QPA_PLATFORM=xcb", "DISPLAY=:65533"}, "\":65533\""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScratchDirectory scratch;
+        WriteFile("Zentavo.INI", Settings);
+        const pid_t pid = Start(row.environment);
+        ASSERT_GT(pid, 0);
+        const std::optional<int> status = WaitForExit(pid);
+        ASSERT_TRUE(status.has_value()) << "still running without a display";
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+        EXPECT_EQ(WEXITSTATUS(*status), 1);
+        const std::string said = ReadFile("stderr.txt");
+        EXPECT_NE(said.find(row.named), std::string::npos) << said;
+        EXPECT_EQ(said.find('\n'), said.size() - 1) << "not exactly one line: " << said;
+        // As on any run whose window cannot open, the settings are read and written back.
+        EXPECT_EQ(ReadFile("Zentavo.INI"), WrittenBack);
+    }
+}
+
+} // namespace
