@@ -34,7 +34,50 @@ template <typename Controls> auto* StateIn(Controls& controls, int id) {
 constexpr QChar OverflowMark = QLatin1Char('#');
 constexpr auto TooLargeSpoken = QLatin1StringView("too large for this field");
 
+std::uint32_t Or(std::uint32_t color, std::uint32_t otherwise) {
+    return color != NoColor ? color : otherwise;
+}
+
+// A colour of an enabled control; a disabled one keeps the window's disabled colours.
+void SetEnabledColor(QPalette& palette, QPalette::ColorRole role, const QColor& color) {
+    palette.setColor(QPalette::Active, role, color);
+    palette.setColor(QPalette::Inactive, role, color);
+}
+
 } // namespace
+
+QPalette WindowPalette(std::uint32_t background) {
+    const QColor face = ToQColor(DefaultFace);
+    const QColor window = ToQColor(Or(background, DefaultFace));
+    const QColor text = ToQColor(DefaultTextColor);
+    // Bevels and frames in the shades the style derives from a face, as for a plain one.
+    const QPalette shades(face, window);
+    QPalette palette;
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const QColor shown = group == QPalette::Disabled ? ToQColor(DisabledTextColor) : text;
+        // Every role, so that nothing is left to be taken from the desktop's palette.
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto r = static_cast<QPalette::ColorRole>(role);
+            if (r != QPalette::NoRole) {
+                palette.setColor(group, r, shades.color(QPalette::Active, r));
+            }
+        }
+        for (const QPalette::ColorRole role :
+             {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::ToolTipText,
+              QPalette::HighlightedText}) {
+            palette.setColor(group, role, shown);
+        }
+        palette.setColor(group, QPalette::Window, window);
+        palette.setColor(group, QPalette::Button, face);
+        palette.setColor(group, QPalette::Base, ToQColor(DefaultFieldBackground));
+        palette.setColor(group, QPalette::AlternateBase, ToQColor(DefaultFieldBackground));
+        palette.setColor(group, QPalette::ToolTipBase, ToQColor(DefaultFieldBackground));
+        palette.setColor(group, QPalette::PlaceholderText, ToQColor(DisabledTextColor));
+        palette.setColor(group, QPalette::BrightText, ToQColor(DefaultFieldBackground));
+    }
+    return palette;
+}
 
 // ---- looks
 
@@ -53,7 +96,8 @@ void Window::Private::FitNatural(int id) {
 void Window::Private::ApplyColors(int id) {
     ControlState& state = *State(id);
     QWidget* widget = state.widget;
-    QPalette palette = QApplication::palette(widget);
+    // From the window's own palette, never the desktop's.
+    QPalette palette = top->palette();
     std::uint32_t text = state.textColor;
     std::uint32_t background = state.background;
     if (state.kind == ControlKind::Entry && state.focused && state.def != nullptr &&
@@ -61,36 +105,29 @@ void Window::Private::ApplyColors(int id) {
         text = state.def->focusColor;
         background = state.def->focusBackground;
     }
+    text = Or(text, DefaultTextColor);
     switch (state.kind) {
     case ControlKind::Text:
     case ControlKind::Prompt:
-        if (text != NoColor) {
-            palette.setColor(QPalette::WindowText, ToQColor(text));
-        }
+        SetEnabledColor(palette, QPalette::WindowText, ToQColor(text));
         if (background != NoColor) {
-            palette.setColor(QPalette::Window, ToQColor(background));
+            SetEnabledColor(palette, QPalette::Window, ToQColor(background));
         }
         widget->setAutoFillBackground(background != NoColor);
         break;
-    case ControlKind::Entry:
-        if (text != NoColor) {
-            palette.setColor(QPalette::Text, ToQColor(text));
-            palette.setColor(QPalette::HighlightedText, ToQColor(text));
-        }
-        if (background != NoColor) {
-            palette.setColor(QPalette::Base, ToQColor(background));
-        }
-        // Selected text in a focused field stays readable on its focus colour.
-        if (background != NoColor) {
-            palette.setColor(QPalette::Highlight, ToQColor(background).darker(130));
-        }
+    case ControlKind::Entry: {
+        const std::uint32_t field = Or(background, DefaultFieldBackground);
+        SetEnabledColor(palette, QPalette::Text, ToQColor(text));
+        SetEnabledColor(palette, QPalette::HighlightedText, ToQColor(text));
+        SetEnabledColor(palette, QPalette::Base, ToQColor(field));
+        // Selected text stays readable: the field's own colour, a little darker.
+        SetEnabledColor(palette, QPalette::Highlight, ToQColor(field).darker(130));
         break;
+    }
     case ControlKind::Button:
-        if (text != NoColor) {
-            palette.setColor(QPalette::ButtonText, ToQColor(text));
-        }
+        SetEnabledColor(palette, QPalette::ButtonText, ToQColor(text));
         if (background != NoColor) {
-            palette.setColor(QPalette::Button, ToQColor(background));
+            SetEnabledColor(palette, QPalette::Button, ToQColor(background));
         }
         // The face's style sheet takes its focus mark from the palette set first.
         widget->setPalette(palette);

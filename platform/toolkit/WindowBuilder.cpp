@@ -59,12 +59,10 @@ void Window::Private::Build(std::span<Decimal* const> bindings) {
         top->setWindowIcon(QIcon(ResourcePath(def.icon)));
     }
     top->setFont(windowFont);
-    if (def.background != NoColor) {
-        QPalette palette = top->palette();
-        palette.setColor(QPalette::Window, ToQColor(def.background));
-        top->setPalette(palette);
-        top->setAutoFillBackground(true);
-    }
+    // The whole palette, so that every control, those without colours of their own too,
+    // draws in the window's colours.
+    top->setPalette(WindowPalette(def.background));
+    top->setAutoFillBackground(true);
     // The layout is fixed in dialog units and does not follow a change of size.
     top->setFixedSize(units.ToPixelsX(def.w), units.ToPixelsY(def.h));
 

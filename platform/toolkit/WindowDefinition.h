@@ -28,6 +28,13 @@ enum class Justify : std::uint8_t { Left, Center, Right };
 
 // Colours are 0xRRGGBB; NoColor leaves the colour to the window or the toolkit.
 inline constexpr std::uint32_t NoColor = 0xFFFFFFFF;
+// Choice: the toolkit's own colours, for whatever the definition leaves without one. They
+// are fixed, never the desktop's, so that every text stays readable on the colours the
+// definition does give, whatever theme the desktop uses.
+inline constexpr std::uint32_t DefaultTextColor = 0x000000;
+inline constexpr std::uint32_t DisabledTextColor = 0x808080;
+inline constexpr std::uint32_t DefaultFace = 0xF0F0F0;            // window and button face
+inline constexpr std::uint32_t DefaultFieldBackground = 0xFFFFFF; // entry
 // A width or height the definition leaves out: the control takes the size of its content.
 // A line has none, so for a line it is 0: a line cannot run exactly one unit left or up.
 inline constexpr int Natural = -1;

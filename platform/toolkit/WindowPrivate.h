@@ -9,6 +9,7 @@
 #include "platform/toolkit/WindowWidget.h"
 
 #include <QColor>
+#include <QPalette>
 #include <QTimer>
 
 #include <optional>
@@ -20,6 +21,10 @@ namespace toolkit {
 inline QColor ToQColor(std::uint32_t rgb) {
     return rgb == NoColor ? QColor() : QColor::fromRgb(static_cast<QRgb>(rgb));
 }
+
+// Every colour of a window whose background is `background` (NoColor: the toolkit's face)
+// with the toolkit's own colours for text and fields; nothing of the desktop's palette.
+QPalette WindowPalette(std::uint32_t background);
 
 struct ControlState {
     const ControlDef* def = nullptr; // none for a region

@@ -3,6 +3,7 @@
 
 #include "calc/Calculation.h"
 #include "platform/toolkit/Window.h"
+#include "tests/support/DarkDesktop.h"
 #include "tests/ui/MainRunner.h"
 
 #include <gtest/gtest.h>
@@ -128,6 +129,42 @@ TEST(Render, WindowLooksLikeTheReference) {
     }
     EXPECT_LE(share, DifferingShare) << differing << " pixels differ; the rendering was saved as "
                                      << "window-rendered.png in the test's working directory";
+}
+
+// Every colour comes from the definition: the window looks the same, pixel for pixel, on a
+// dark desktop theme, whether it was set before the window opened or while it is open.
+TEST(Render, DarkDesktopThemeChangesNothing) {
+    const QImage light = RenderMain();
+    ASSERT_FALSE(light.isNull());
+    QImage darkAtStart;
+    QImage darkMeanwhile;
+    {
+        DarkDesktop dark;
+        darkAtStart = RenderMain();
+    }
+    RunMainWith([&darkMeanwhile](QWidget& window) {
+        if (QWidget* focus = window.focusWidget()) {
+            focus->clearFocus();
+        }
+        DarkDesktop dark;
+        darkMeanwhile = Grab(&window);
+        window.close();
+    });
+    for (const auto& [name, dark] :
+         {std::pair{"dark_at_start", &darkAtStart}, std::pair{"dark_meanwhile", &darkMeanwhile}}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(dark->size(), light.size());
+        long differing = 0;
+        for (int y = 0; y < light.height(); ++y) {
+            for (int x = 0; x < light.width(); ++x) {
+                differing += dark->pixel(x, y) != light.pixel(x, y) ? 1 : 0;
+            }
+        }
+        if (differing != 0) {
+            dark->save(QStringLiteral("window-%1.png").arg(QLatin1String(name)));
+        }
+        EXPECT_EQ(differing, 0) << "the rendering was saved in the test's working directory";
+    }
 }
 
 // Each place shows one thing only, away from texts, icons, frames and other controls.

@@ -5,6 +5,7 @@
 #include "platform/toolkit/ToolkitEvents.h"
 #include "tests/platform/toolkit/TestWindow.h"
 #include "tests/support/AlertCapture.h"
+#include "tests/support/DarkDesktop.h"
 
 #include <gtest/gtest.h>
 
@@ -570,6 +571,58 @@ TEST_F(WindowTest, RegionReportsThePointerAndClicksAsItsOwnEvents) {
               regionEvents.end());
     EXPECT_EQ(regionEvents.back().first, Events::MouseOut);
     EXPECT_EQ(window.Accepted(), region);
+}
+
+// Whatever the definition leaves without a colour takes the toolkit's own, never the
+// desktop's: a dark theme set before the window is built, or while it is open, changes
+// nothing.
+TEST(WindowColours, ControlsWithoutColoursKeepTheToolkitsOwnOnADarkDesktop) {
+    struct Row {
+        const char* name;
+        int control; // toolkit::WindowId: the window itself
+        QPalette::ColorGroup group;
+        QPalette::ColorRole role;
+        QRgb expected;
+    };
+    const Row rows[] = {
+        {"window background from the definition", toolkit::WindowId, QPalette::Active,
+         QPalette::Window, 0xD9D7A3},
+        {"label text", Label, QPalette::Active, QPalette::WindowText, toolkit::DefaultTextColor},
+        {"label text, window inactive", Label, QPalette::Inactive, QPalette::WindowText,
+         toolkit::DefaultTextColor},
+        {"label text, disabled", Label, QPalette::Disabled, QPalette::WindowText,
+         toolkit::DisabledTextColor},
+        {"entry text", Big, QPalette::Active, QPalette::Text, toolkit::DefaultTextColor},
+        {"entry background", Big, QPalette::Active, QPalette::Base,
+         toolkit::DefaultFieldBackground},
+        {"read-only entry text", Result, QPalette::Active, QPalette::Text,
+         toolkit::DefaultTextColor},
+        {"button text", Go, QPalette::Active, QPalette::ButtonText, toolkit::DefaultTextColor},
+        {"button face", Go, QPalette::Active, QPalette::Button, toolkit::DefaultFace},
+        {"group frame's window", Group, QPalette::Active, QPalette::Window, 0xD9D7A3},
+    };
+    const auto check = [&rows](const toolkit::Window& window) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.name);
+            const QWidget* widget =
+                row.control == toolkit::WindowId ? window.Handle() : window.Control(row.control);
+            EXPECT_EQ(widget->palette().color(row.group, row.role).rgb() & 0xFFFFFF, row.expected);
+        }
+    };
+    {
+        SCOPED_TRACE("dark before the window is built");
+        DarkDesktop dark;
+        toolkit::Window window(TestWindow, {});
+        check(window);
+    }
+    {
+        SCOPED_TRACE("dark while the window is open");
+        toolkit::Window window(TestWindow, {});
+        window.Open();
+        DarkDesktop dark;
+        QCoreApplication::processEvents();
+        check(window);
+    }
 }
 
 TEST_F(WindowTest, PropertiesAreReadAndSetByIdentifier) {
