@@ -18,6 +18,8 @@ packages=(
     xvfb xauth xdotool openbox x11-utils
     # the Debian package: building it, and the package test's checks
     dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db
+    # the website link over AT-SPI, as a screen reader sees it
+    dbus at-spi2-core python3-pyatspi
 )
 
 missing=()

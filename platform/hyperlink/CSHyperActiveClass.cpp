@@ -2,6 +2,7 @@
 
 #include "platform/hyperlink/DesktopShell.h"
 #include "platform/hyperlink/HotAreaFollower.h"
+#include "platform/hyperlink/LinkAccessible.h"
 #include "platform/hyperlink/ShellMessages.h"
 #include "platform/hyperlink/ShellResult.h"
 #include "platform/toolkit/Alerts.h"
@@ -36,7 +37,11 @@ int WeightOf(std::int32_t style) {
 CSHyperActiveClass::CSHyperActiveClass(toolkit::Window& window)
     : window_(window), shell_(std::make_unique<DesktopShell>()) {}
 
-CSHyperActiveClass::~CSHyperActiveClass() = default;
+CSHyperActiveClass::~CSHyperActiveClass() {
+    for (const auto& link : links_) {
+        UnregisterAccessibleLink(window_.Control(link->control));
+    }
+}
 
 void CSHyperActiveClass::Init(std::int32_t UseHandCursor, std::uint8_t pOptions) {
     pointerCheckEvent_ = UseHandCursor;
@@ -82,6 +87,11 @@ void CSHyperActiveClass::AddString(std::int32_t HyperControl, std::optional<QStr
                              }
                          });
         links_.back()->follower = std::move(follower);
+        // Pressed by assistive technology, the link is clicked: the same event of its hot
+        // area, through the window's handler.
+        const int area = added.area;
+        RegisterAccessibleLink(widget,
+                               [this, area] { window_.Post(toolkit::Events::Accepted, area); });
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
@@ -384,6 +385,68 @@ TEST_F(CSHyperActiveClassTest, ClickDuringTheAcceptAllPassOpensNothing) {
     WaitForOpeners();
     EXPECT_TRUE(opener.Calls().empty());
     window.SetProperty(toolkit::Property::AcceptAll, 0);
+}
+
+// What assistive technology is told about a control.
+struct Spoken {
+    QAccessible::Role role;
+    QString name;
+    QStringList actions;
+};
+
+Spoken SpokenOf(QWidget* control) {
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(control);
+    if (spoken == nullptr) {
+        return {QAccessible::NoRole, {}, {}};
+    }
+    QAccessibleActionInterface* actions = spoken->actionInterface();
+    return {spoken->role(), spoken->text(QAccessible::Name),
+            actions != nullptr ? actions->actionNames() : QStringList()};
+}
+
+TEST_F(CSHyperActiveClassTest, AssistiveTechnologySeesALinkItCanPress) {
+    const Spoken link = SpokenOf(window.Control(Link));
+    EXPECT_EQ(link.role, QAccessible::Link);
+    EXPECT_EQ(link.name, QStringLiteral("www.example.com   "));
+    EXPECT_EQ(link.actions, QStringList{QAccessibleActionInterface::pressAction()});
+    // Still out of the Tab order, hot area included.
+    EXPECT_EQ(window.Control(Link)->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(window.Control(Area())->focusPolicy(), Qt::NoFocus);
+    // A text that is no link stays plain text, with nothing to press.
+    const Spoken note = SpokenOf(window.Control(Note));
+    EXPECT_EQ(note.role, QAccessible::StaticText);
+    EXPECT_TRUE(note.actions.isEmpty());
+
+    // Pressing it is a click: the shown text goes to the shell, and not in the accept-all pass.
+    QAccessible::queryAccessibleInterface(window.Control(Link))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !opener.Calls().empty(); }, Bound));
+    WaitForOpeners();
+    EXPECT_EQ(opener.Calls(), std::vector<QStringList>{{QStringLiteral("http://www.example.com")}});
+
+    window.SetProperty(toolkit::Property::AcceptAll, 1);
+    QAccessible::queryAccessibleInterface(window.Control(Link))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QCoreApplication::processEvents();
+    WaitForOpeners();
+    EXPECT_EQ(opener.Calls().size(), 1U);
+    window.SetProperty(toolkit::Property::AcceptAll, 0);
+}
+
+TEST_F(CSHyperActiveClassTest, ATextIsALinkToAssistiveTechnologyOnlyWhileItIsOne) {
+    QWidget* note = window.Control(Note);
+    ASSERT_EQ(SpokenOf(note).role, QAccessible::StaticText) << "asked before it is a link";
+    {
+        CSHyperActiveClass other(window);
+        other.Init(Events::Timer, 0);
+        other.AddString(Note, Omitted, Omitted, Omitted, Omitted, Omitted, Omitted);
+        EXPECT_EQ(SpokenOf(note).role, QAccessible::Link);
+        EXPECT_EQ(SpokenOf(note).name, QStringLiteral("Not a link"));
+    }
+    EXPECT_EQ(SpokenOf(note).role, QAccessible::StaticText);
+    EXPECT_TRUE(SpokenOf(note).actions.isEmpty());
 }
 
 TEST_F(CSHyperActiveClassTest, OtherControlsAndAnUnchangedTextLeaveTheLinkAlone) {

@@ -1,0 +1,127 @@
+#!/usr/bin/python3
+"""The website link as a screen reader meets it: the real program on a private Xvfb server,
+its accessibility tree read over AT-SPI. The link must be a link named by its text, outside
+the Tab order, with a Press action that opens the address as a click does.
+
+Run inside its own D-Bus session: dbus-run-session -- link_atspi.py PROGRAM WEBSITE_HEX
+Exit 77 (skipped) without Xvfb."""
+
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+HANG_GUARD = 30  # seconds; every wait here normally ends far sooner
+
+
+def wait_for(what, condition):
+    end = time.monotonic() + HANG_GUARD
+    while time.monotonic() < end:
+        result = condition()
+        if result:
+            return result
+        time.sleep(0.1)
+    raise AssertionError("gave up waiting for " + what)
+
+
+def start_xvfb():
+    ready, told = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(told), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        pass_fds=(told,), stderr=subprocess.DEVNULL)
+    os.close(told)
+    number = b""
+    while not number.endswith(b"\n"):
+        byte = os.read(ready, 1)
+        if not byte:
+            break
+        number += byte
+    os.close(ready)
+    return server, ":" + number.decode().strip()
+
+
+def fake_opener(folder):
+    """An xdg-open that records its arguments, one line each, in folder/calls."""
+    opener = os.path.join(folder, "xdg-open")
+    with open(opener, "w") as script:
+        script.write('#!/bin/sh\nfor a in "$@"; do printf "%%s\\n" "$a" >> "%s/calls"; done\n'
+                     % folder)
+    os.chmod(opener, 0o700)
+    return os.path.join(folder, "calls")
+
+
+def calls(path):
+    return open(path).read().splitlines() if os.path.exists(path) else []
+
+
+def descendants(node):
+    for child in node:
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+def main():
+    program, website = sys.argv[1], bytes.fromhex(sys.argv[2]).decode("utf-8")
+    if shutil.which("Xvfb") is None:
+        print("no Xvfb: skipped")
+        return 77
+    import pyatspi
+
+    server, display = start_xvfb()
+    work = tempfile.mkdtemp(prefix="zentavo-atspi-")
+    opened = fake_opener(work)
+    environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
+                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                       PATH=work + ":" + os.environ.get("PATH", ""))
+    environment.pop("WAYLAND_DISPLAY", None)
+    zentavo = subprocess.Popen([program], env=environment, cwd=work)
+    try:
+        def application():
+            # Asked afresh each time: a name or tree read early (before the application had
+            # its name, or before the window was complete) may still sit in the cache.
+            for app in pyatspi.Registry.getDesktop(0):
+                if app is not None:
+                    app.clear_cache()
+                    if app.name.lower() == "zentavo":
+                        return app
+            return None
+
+        def the_link():
+            app = application()
+            if app is None:
+                return None
+            links = [n for n in descendants(app) if n.getRole() == pyatspi.ROLE_LINK]
+            return links[0] if len(links) == 1 else None
+
+        link = wait_for("the link in the accessibility tree", the_link)
+        assert link.name == website, "named %r, not %r" % (link.name, website)
+        assert not link.getState().contains(pyatspi.STATE_FOCUSABLE), "the link takes the focus"
+        actions = link.queryAction()
+        names = [actions.getName(i) for i in range(actions.nActions)]
+        assert names == ["Press"], "actions %r" % names
+        assert calls(opened) == [], "opened before it was pressed"
+
+        actions.doAction(0)
+        wait_for("the opener", lambda: calls(opened))
+        expected = website if "://" in website else "http://" + website
+        assert calls(opened) == [expected], "opened %r" % calls(opened)
+        print("link %r pressed over AT-SPI opened %r" % (link.name, expected))
+        return 0
+    finally:
+        zentavo.send_signal(signal.SIGTERM)
+        try:
+            zentavo.wait(HANG_GUARD)
+        except subprocess.TimeoutExpired:
+            zentavo.kill()
+            zentavo.wait()
+        server.terminate()
+        server.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
