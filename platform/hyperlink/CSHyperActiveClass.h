@@ -27,6 +27,8 @@ inline constexpr std::nullopt_t Omitted = std::nullopt;
 // disabled and hidden states; its pointer events and clicks are the link's. On the
 // pointer-check event named at Init (the window timer) a link in hover whose hot area no
 // longer has the pointer gets a pointer-left event posted, for a leave the toolkit missed.
+// To assistive technology each link is a link named by its text, whose press action is a
+// click on its hot area (LinkAccessible.h).
 //
 // Styles are a font weight (0x0190 = 400, regular) plus Underline. Colours are 0xRRGGBB.
 // A failure of the shell is shown in a message box with the shell's result code; the link
