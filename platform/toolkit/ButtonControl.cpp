@@ -11,19 +11,20 @@ ButtonControl::ButtonControl(QWidget* parent, std::function<bool()> refusePress)
     setAutoDefault(false);
 }
 
-void ButtonControl::SetFace(const QColor& face) {
+void ButtonControl::SetFace(const QColor& face, const QColor& text) {
     if (!face.isValid()) {
         setStyleSheet({});
         return;
     }
     // The focus border is two pixels of the text colour, drawn inside the face, so the
-    // label does not move when the focus comes and goes.
-    setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid %2;"
-                                 " padding: 1px; }"
-                                 "QPushButton:pressed { background-color: %3; }"
-                                 "QPushButton:focus { border: 2px solid palette(button-text);"
-                                 " padding: 0px; }")
-                      .arg(face.name(), face.darker(160).name(), face.darker(115).name()));
+    // label does not move when the focus comes and goes. The colour is given, not taken
+    // from a palette: a style sheet's palette() is the desktop's, not the button's.
+    setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; border: 1px solid %2;"
+                       " padding: 1px; }"
+                       "QPushButton:pressed { background-color: %3; }"
+                       "QPushButton:focus { border: 2px solid %4; padding: 0px; }")
+            .arg(face.name(), face.darker(160).name(), face.darker(115).name(), text.name()));
 }
 
 void ButtonControl::mousePressEvent(QMouseEvent* event) {

@@ -18,10 +18,10 @@ public:
     ButtonControl(QWidget* parent, std::function<bool()> refusePress);
 
     // Paints the face flat in `face`, which a style's own gradient would wash out, with a
-    // darker border, a darker face while pressed and a marked border while the button has
-    // the focus. An invalid colour gives the style's own face back. Text and icon keep
+    // darker border, a darker face while pressed and a border in `text` while the button
+    // has the focus. An invalid face gives the style's own face back. Text and icon keep
     // the palette's colours.
-    void SetFace(const QColor& face);
+    void SetFace(const QColor& face, const QColor& text);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -129,9 +129,8 @@ void Window::Private::ApplyColors(int id) {
         if (background != NoColor) {
             SetEnabledColor(palette, QPalette::Button, ToQColor(background));
         }
-        // The face's style sheet takes its focus mark from the palette set first.
         widget->setPalette(palette);
-        static_cast<ButtonControl*>(widget)->SetFace(ToQColor(background));
+        static_cast<ButtonControl*>(widget)->SetFace(ToQColor(background), ToQColor(text));
         return;
     // Lines and boxes paint themselves and keep no palette.
     case ControlKind::Line:

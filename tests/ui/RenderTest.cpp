@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 // The window rendered headless: against the committed picture docs/window.png, and by the
@@ -131,39 +132,71 @@ TEST(Render, WindowLooksLikeTheReference) {
                                      << "window-rendered.png in the test's working directory";
 }
 
-// Every colour comes from the definition: the window looks the same, pixel for pixel, on a
-// dark desktop theme, whether it was set before the window opened or while it is open.
-TEST(Render, DarkDesktopThemeChangesNothing) {
-    const QImage light = RenderMain();
-    ASSERT_FALSE(light.isNull());
-    QImage darkAtStart;
-    QImage darkMeanwhile;
-    {
-        DarkDesktop dark;
-        darkAtStart = RenderMain();
+// What a theme can change: the whole window without focus, and a button with the focus
+// (its mark is drawn in the text colour).
+struct Looks {
+    QImage window;
+    QImage focusedButton;
+};
+
+enum class DarkWhen { Never, AtStart, Meanwhile };
+
+Looks RenderLooks(DarkWhen when) {
+    std::optional<DarkDesktop> dark;
+    if (when == DarkWhen::AtStart) {
+        dark.emplace();
     }
-    RunMainWith([&darkMeanwhile](QWidget& window) {
+    Looks looks;
+    RunMainWith([&](QWidget& window) {
+        if (when == DarkWhen::Meanwhile) {
+            dark.emplace();
+        }
         if (QWidget* focus = window.focusWidget()) {
             focus->clearFocus();
         }
-        DarkDesktop dark;
-        darkMeanwhile = Grab(&window);
+        looks.window = Grab(&window);
+        auto* calculate = Find<QPushButton>(window, "?Button3");
+        calculate->setFocus(Qt::TabFocusReason);
+        looks.focusedButton = Grab(calculate);
         window.close();
     });
-    for (const auto& [name, dark] :
-         {std::pair{"dark_at_start", &darkAtStart}, std::pair{"dark_meanwhile", &darkMeanwhile}}) {
-        SCOPED_TRACE(name);
-        ASSERT_EQ(dark->size(), light.size());
-        long differing = 0;
-        for (int y = 0; y < light.height(); ++y) {
-            for (int x = 0; x < light.width(); ++x) {
-                differing += dark->pixel(x, y) != light.pixel(x, y) ? 1 : 0;
-            }
+    return looks;
+}
+
+long DifferingPixels(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) {
+        return static_cast<long>(a.width()) * a.height();
+    }
+    long differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
         }
-        if (differing != 0) {
-            dark->save(QStringLiteral("window-%1.png").arg(QLatin1String(name)));
+    }
+    return differing;
+}
+
+// Every colour comes from the definition: the window looks the same, pixel for pixel, on a
+// dark desktop theme, whether it was set before the window opened or while it is open.
+TEST(Render, DarkDesktopThemeChangesNothing) {
+    const Looks light = RenderLooks(DarkWhen::Never);
+    ASSERT_FALSE(light.window.isNull());
+    ASSERT_FALSE(light.focusedButton.isNull());
+    const struct {
+        const char* name;
+        DarkWhen when;
+    } rows[] = {{"dark_at_start", DarkWhen::AtStart}, {"dark_meanwhile", DarkWhen::Meanwhile}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Looks dark = RenderLooks(row.when);
+        const long window = DifferingPixels(dark.window, light.window);
+        const long button = DifferingPixels(dark.focusedButton, light.focusedButton);
+        if (window != 0 || button != 0) {
+            dark.window.save(QStringLiteral("window-%1.png").arg(QLatin1String(row.name)));
+            dark.focusedButton.save(QStringLiteral("button-%1.png").arg(QLatin1String(row.name)));
         }
-        EXPECT_EQ(differing, 0) << "the rendering was saved in the test's working directory";
+        EXPECT_EQ(window, 0) << "pixels of the window; it was saved in the working directory";
+        EXPECT_EQ(button, 0) << "pixels of the focused button; it was saved there too";
     }
 }
 
