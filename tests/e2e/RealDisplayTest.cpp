@@ -154,7 +154,7 @@ const Way Ways[] = {
          other.setWindowTitle(QStringLiteral("Another window"));
          other.resize(200, 100);
          other.show();
-         ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+         ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, 20000));
          Activate(other);
          EXPECT_FALSE(window.isActiveWindow());
          Activate(window);

@@ -36,10 +36,11 @@ std::uint8_t RunMainWith(const std::function<void(QWidget& window)>& actions) {
         }
         QApplication::setActiveWindow(window);
         window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        // Generous waits: a loaded machine with a window manager can take seconds to map.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 20000));
         // A bare X server has no window manager to hand out the focus; the tests that rely
         // on it run headless, where activation always succeeds.
-        const bool active = QTest::qWaitForWindowActive(window, 2000);
+        const bool active = QTest::qWaitForWindowActive(window, 10000);
         if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
             EXPECT_TRUE(active);
         }
