@@ -22,7 +22,7 @@ string(REGEX REPLACE "\n" "\n " zentavo_license "${zentavo_license}")
 file(WRITE ${zentavo_debian_dir}/copyright
 "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/
 Upstream-Name: Zentavo
-Source: https://${ZENTAVO_WEBSITE}/
+Source: ${ZENTAVO_WEBSITE_URL}
 
 Files: *
 Copyright: 2026 The Zentavo developers
@@ -74,7 +74,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZENTAVO_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${ZENTAVO_WEBSITE}/")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZENTAVO_WEBSITE_URL}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The libraries the binary links, from dpkg-shlibdeps; it also brings in libqt6gui6, which
 # holds the X11 platform plugin and the JPEG and ICO readers that the pictures need.
