@@ -1,13 +1,12 @@
 #include "platform/classes/INIClass.h"
 
 #include "platform/runtime/IniEntries.h"
+#include "platform/runtime/IniFile.h"
 #include "platform/runtime/Trace.h"
 
 #include <cctype>
 #include <cstdio>
-#include <filesystem>
 #include <limits>
-#include <system_error>
 #include <utility>
 
 namespace {
@@ -38,7 +37,43 @@ std::string Truncated(std::string text, std::size_t limit) {
     return text;
 }
 
+// Whether `name` is the key of entry 1 to `count`: "Sectors_" and n in decimal, any case.
+bool IsEntryKey(std::string_view name, std::int32_t count) {
+    constexpr std::string_view prefix = "sectors_";
+    if (name.size() <= prefix.size() || name.size() > prefix.size() + 10 ||
+        name[prefix.size()] == '0')
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[i])) != prefix[i])
+            return false;
+    std::int64_t n = 0;
+    for (char c : name.substr(prefix.size())) {
+        if (c < '0' || c > '9')
+            return false;
+        n = n * 10 + (c - '0');
+    }
+    return n <= count;
+}
+
+INIClass::WarningSink& Sink() {
+    static INIClass::WarningSink sink;
+    return sink;
+}
+
+void Warn(std::string_view line) {
+    if (const auto& sink = Sink()) {
+        sink(line);
+        return;
+    }
+    const std::string text = "INIClass: warning: " + std::string(line) + "\n";
+    std::fputs(text.c_str(), stderr);
+}
+
 } // namespace
+
+INIClass::WarningSink INIClass::SetWarningSink(WarningSink sink) {
+    return std::exchange(Sink(), std::move(sink));
+}
 
 INIClass::INIClass() {
     runtime::Trace("INIClass.Construct");
@@ -57,24 +92,34 @@ void INIClass::Init(std::string_view fileName, std::int32_t nvType, std::int32_t
     extraData_ = extraData;
     sectors_.emplace();
     reports_ = 0;
+    reportedProblem_.reset();
     Fetch();
 
+    runtime::IniReading reading = runtime::ReadIniFile(fileName_);
+    if (reading.problem != runtime::IniProblem::None)
+        ReportProblem(reading.problem);
+    reading_ = std::move(reading.file);
+
     const std::int32_t count = ReadCount();
-    const bool trusted = CountFitsFile(count);
-    for (std::int64_t n = 1; n <= count; ++n) {
-        const std::string key = std::string(SectorsKey) + "_" + std::to_string(n);
-        if (!trusted && ReadEntry(key, Unknown, MaxEntryText) == Unknown) {
-            Report("INI Assert: " + std::string(SectorsKey) + " count " + std::to_string(count) +
-                   " is more than " + fileName_ + " can hold; read " + std::to_string(n - 1) +
-                   " entries up to the first missing key " + key);
-            break;
+    std::int64_t last = count;
+    if (count > CountMargin) {
+        const std::int64_t bound = EntriesPresent(count) + CountMargin;
+        if (count > bound) {
+            Warn("INI Assert: " + std::string(SectorsKey) + " count " + std::to_string(count) +
+                 " in " + fileName_ + " is far beyond its " + std::to_string(bound - CountMargin) +
+                 " entries; reading " + std::to_string(bound));
+            last = bound;
         }
+    }
+    for (std::int64_t n = 1; n <= last; ++n) {
+        const std::string key = std::string(SectorsKey) + "_" + std::to_string(n);
         Sector entry;
         entry.Family = ReadField(key, 1);
         entry.Item = ReadField(key, 2);
         entry.Type = ReadField(key, 3);
         sectors_->push_back(std::move(entry));
     }
+    reading_.reset();
     ReportSummary();
 }
 
@@ -97,7 +142,11 @@ void INIClass::Kill() {
     for (const Sector& entry : *sectors_)
         entries.emplace_back(std::string(SectorsKey) + "_" + std::to_string(++n),
                              entry.Family + "," + entry.Item + "," + entry.Type);
-    runtime::WriteIniEntries(SectorsSection, entries, fileName_);
+    const runtime::IniProblem problem =
+        runtime::WriteIniEntries(SectorsSection, entries, fileName_);
+    // A read-only file or directory is the one case the store says nothing about.
+    if (problem != runtime::IniProblem::None && problem != runtime::IniProblem::NotWritable)
+        ReportProblem(problem);
     sectors_.reset();
 }
 
@@ -123,21 +172,23 @@ std::optional<std::vector<INIClass::Sector>> INIClass::Sectors() const {
 
 std::string INIClass::ReadEntry(std::string_view key, std::string_view defaultText,
                                 std::size_t limit) const {
-    // Init already holds the lock; every file access takes it again.
+    // Init already holds the lock; every lookup takes it again.
     std::lock_guard guard(critSect_);
-    return Truncated(runtime::ReadIniEntry(SectorsSection, key, defaultText, fileName_), limit);
+    const auto value = reading_ ? reading_->Find(SectorsSection, key) : std::nullopt;
+    return Truncated(std::string(value ? *value : defaultText), limit);
 }
 
 std::int32_t INIClass::ReadCount() const {
     return ParseCount(ReadEntry(SectorsKey, "", MaxCountText));
 }
 
-bool INIClass::CountFitsFile(std::int32_t count) const {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(runtime::ResolveProgramPath(fileName_), error);
-    if (error)
-        return count <= 0;
-    return static_cast<std::uintmax_t>(count) <= size / 10;
+std::int64_t INIClass::EntriesPresent(std::int32_t count) const {
+    if (!reading_)
+        return 0;
+    std::int64_t present = 0;
+    for (std::string_view name : reading_->Keys(SectorsSection))
+        present += IsEntryKey(name, count) ? 1 : 0;
+    return present;
 }
 
 std::string INIClass::ReadField(const std::string& key, int field) {
@@ -165,19 +216,50 @@ std::string INIClass::ReadField(const std::string& key, int field) {
 void INIClass::Report(std::string_view message) {
     if (++reports_ > ReportLimit)
         return;
-    std::string line = "INIClass: warning: consistency check failed";
+    std::string line = "consistency check failed";
     if (!message.empty()) {
         line += ": ";
         line += message;
     }
-    line += '\n';
-    std::fputs(line.c_str(), stderr);
+    Warn(line);
 }
 
 void INIClass::ReportSummary() {
     if (reports_ <= ReportLimit)
         return;
-    const std::string line = "INIClass: warning: " + std::to_string(reports_ - ReportLimit) +
-                             " more failed consistency checks in " + fileName_ + " not shown\n";
-    std::fputs(line.c_str(), stderr);
+    Warn(std::to_string(reports_ - ReportLimit) + " more failed consistency checks in " +
+         fileName_ + " not shown");
+}
+
+void INIClass::ReportProblem(runtime::IniProblem problem) {
+    if (reportedProblem_ == problem)
+        return;
+    reportedProblem_ = problem;
+    using runtime::IniProblem;
+    std::string what;
+    switch (problem) {
+    case IniProblem::None:
+    case IniProblem::NotWritable:
+        return;
+    case IniProblem::NotAFile:
+        what = "is not a regular file: not read, not replaced";
+        break;
+    case IniProblem::TooLarge:
+        what = "is larger than " + std::to_string(runtime::MaxIniFileSize / (1024 * 1024)) +
+               " MB: not read, not replaced";
+        break;
+    case IniProblem::Unreadable:
+        what = "cannot be read: not replaced";
+        break;
+    case IniProblem::DanglingLink:
+        what = "is a symbolic link that leads to no file: left as it is";
+        break;
+    case IniProblem::ForeignLink:
+        what = "is a symbolic link that, or whose target, belongs to another user: not followed";
+        break;
+    case IniProblem::ForeignFile:
+        what = "belongs to another user: not replaced";
+        break;
+    }
+    Warn(fileName_ + " " + what);
 }

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -14,15 +16,27 @@
 // it. The file name is handed unchanged to the runtime's INI primitives, which resolve it
 // against the current directory at each access.
 //
+// Init reads the file once and looks the count and every entry up in that one reading, three
+// times per entry as the store's algorithm has it, so the list comes from one version of the
+// file and costs one read of it, not one per lookup.
+//
 // Reading the count: like the runtime's number conversion, leading blanks, an optional sign
 // and the leading digits ("12abc" and "12.9" read 12, "abc" and "" read 0); a count beyond
 // 2147483647 reads as 2147483647.
-// Bounding the count: a file of S bytes can hold no more than S/10 entry keys ("Sectors_1="
-// is 10 bytes). A count above that is not trusted: reading then stops at the first entry
-// whose key is absent, so a damaged count neither stalls the start nor grows the file.
+// Bounding the count: a count up to the entry keys present ("Sectors_<n>" for n from 1 to the
+// count) plus CountMargin is read in full, missing entries and all. Only a count beyond that
+// is cut to it, with one warning, so a damaged count neither stalls the start nor grows the
+// file without end, and nothing but the store's own keys decides where the cut falls.
 //
-// A failed consistency check is one warning line on standard error and reading goes on;
-// after ReportLimit lines in one Init the rest are counted in one summary line.
+// Warnings go to the warning sink, standard error unless a test installs its own: a failed
+// consistency check is one warning and reading goes on; after ReportLimit of them in one Init
+// the rest are counted in one summary warning. A settings file that is not read or not
+// replaced (see runtime::IniProblem; a read-only one excepted) is one warning per run.
+namespace runtime {
+class IniFile;
+enum class IniProblem : std::uint8_t;
+} // namespace runtime
+
 class INIClass {
 public:
     static constexpr std::string_view SectorsSection = "__Dont_Touch_Me__";
@@ -33,6 +47,12 @@ public:
     static constexpr std::size_t MaxEntryText = 999;
     static constexpr std::size_t MaxField = 99;
     static constexpr std::size_t ReportLimit = 10;
+    static constexpr std::int64_t CountMargin = 10000;
+
+    // Receives each warning as one line of text, without a line ending.
+    using WarningSink = std::function<void(std::string_view)>;
+    // Installs `sink` (an empty one restores standard error) and returns the previous one.
+    static WarningSink SetWarningSink(WarningSink sink);
 
     struct Sector {
         std::string Family;
@@ -64,10 +84,11 @@ private:
     std::string ReadEntry(std::string_view key, std::string_view defaultText,
                           std::size_t limit) const;
     std::int32_t ReadCount() const;
-    bool CountFitsFile(std::int32_t count) const;
+    std::int64_t EntriesPresent(std::int32_t count) const;
     std::string ReadField(const std::string& key, int field);
     void Report(std::string_view message);
     void ReportSummary();
+    void ReportProblem(runtime::IniProblem problem);
 
     mutable std::recursive_mutex critSect_;
     std::string fileName_;
@@ -75,4 +96,8 @@ private:
     std::int32_t nvType_ = 0;
     std::int32_t extraData_ = 0;
     std::size_t reports_ = 0;
+    // The one reading that Init looks entries up in, held only while Init runs.
+    std::shared_ptr<const runtime::IniFile> reading_;
+    // What this run already said about the file, so that it says it once.
+    std::optional<runtime::IniProblem> reportedProblem_;
 };

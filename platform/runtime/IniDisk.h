@@ -1,51 +1,80 @@
 #pragma once
 
+#include "platform/runtime/IniProblem.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-// The file-system side of the settings file: whole-file reads, atomic replacement, and the
-// stamp by which a cached copy knows that the file is unchanged.
+// The file-system side of the settings file: bounded whole-file reads, safe atomic
+// replacement, and the stamp by which a cached copy knows that the file is unchanged.
+//
+// Following a name: a symbolic link is followed only when the link and the file it leads to
+// both belong to the user running the program (the effective user), through at most 40
+// links; otherwise the name is ForeignLink, and a link to nothing or a loop of links is
+// DanglingLink. Only regular files are opened, never blocking (a FIFO is NotAFile).
+//
+// Replacing: a file of another user, a file without any write permission bit, or one in a
+// directory without any (root passes every permission check, so the bits decide) is never
+// replaced. The new content goes to an unnamed temporary file (O_TMPFILE) in the file's
+// directory, is flushed, gets a name matching ".<file>.<pid>-<n>.tmp" and is renamed over the
+// file, so a process killed at any moment leaves either the old or the new file, and at most
+// a named temporary in the instant between naming and renaming. Where the file system has
+// no unnamed files, the temporary is named from the start. Each replacement first removes
+// such temporaries that no running process owns, when they are regular files of this user.
+// The new file gets the old one's permission bits without setuid, setgid and sticky, and its
+// group where the user may give it (else no group rights); a new file gets 0666 less the
+// umask.
 namespace runtime::inidisk {
 
-// What identifies one version of a file on disk.
+// What identifies one version of a file on disk. The change time is set by the kernel on
+// every change and cannot be set by a user, unlike the modification time.
 struct FileStamp {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::int64_t size = 0;
     std::int64_t modifiedSeconds = 0;
     std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
 
     bool operator==(const FileStamp&) const = default;
 };
-
-enum class Probe { Missing, Unreadable, Present };
-
-// Stamps the file at `path` (following links). A directory or other non-file is Unreadable.
-Probe StampFile(const std::string& path, FileStamp& stamp);
-
-// Reads the whole file; `stamp` is taken from the open file, so it describes what was read
-// unless the file is changed in place while it is being read.
-Probe ReadFile(const std::string& path, std::string& text, FileStamp& stamp);
-
-// Replaces the file whole: a temporary file in the same directory, flushed to disk, then
-// renamed over the old one, which keeps its permission bits. Gives up, leaving the old file
-// and no temporary behind, when the name is not a regular file or when the file or its
-// directory has no write permission bit at all (also for root, who passes every permission
-// check). Through a symbolic link the file it names is replaced and the link stays. On
-// success `stamp` describes the new file.
-bool ReplaceFile(const std::string& path, std::string_view text, FileStamp& stamp);
 
 // A reading of the clock that file times are taken from.
 struct Instant {
     std::int64_t seconds = 0;
     std::int64_t nanoseconds = 0;
+    auto operator<=>(const Instant&) const = default;
 };
-Instant Now();
 
-// True when `stamp`'s modification time lies in a clock tick that had ended by `contentSeen`,
-// a time taken before the file's content was read: any later change then gets a different
-// time. Until then a same-size change in place could leave the stamp as it is.
-bool IsSettled(const FileStamp& stamp, Instant contentSeen);
+struct Reading {
+    IniProblem problem = IniProblem::None;
+    bool exists = false; // no file (and no problem): reads as empty
+    std::string text;
+    FileStamp stamp; // of the file as opened, taken before its content was read
+    Instant seen;    // the file clock before the stamp was taken
+};
+
+// Reads the whole file that `name` leads to, at most MaxIniFileSize bytes.
+Reading ReadFile(const std::string& name);
+
+enum class Freshness {
+    Proven,   // `name` still leads to the file of `stamp`, and no change can have kept it
+    Unproven, // same stamp, but a change within the file clock's tick would have kept it
+    Changed,  // another file, another stamp, or no longer usable
+};
+
+// Whether content read after `seen` with `stamp` is still the content of `name`: one lstat
+// for a plain file, no read.
+Freshness Check(const std::string& name, const FileStamp& stamp, Instant seen);
+
+// Replaces the file that `name` leads to by `text`, or creates it; see above.
+IniProblem ReplaceFile(const std::string& name, std::string_view text);
+
+// Test seams: whether unnamed temporaries are tried (on by default), and how many whole-file
+// reads this process has made.
+void UseUnnamedTemporaries(bool use);
+std::uint64_t WholeFileReads();
 
 } // namespace runtime::inidisk

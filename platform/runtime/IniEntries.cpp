@@ -10,61 +10,57 @@
 namespace runtime {
 namespace {
 
-using inidisk::FileStamp;
-using inidisk::Probe;
+using inidisk::Freshness;
 
-// The parsed files, so that reading entry after entry parses a file once. A cached copy is
-// used while the file's stamp is unchanged; while the stamp is too fresh to prove that (see
-// IsSettled) the file is read again and compared, which costs a read but not a parse.
+// The parsed files, so that reading entry after entry parses a file once.
 class IniCache {
 public:
-    // The current content of `path`, or null with the reason in `probe`.
-    const IniFile* Current(const std::string& path, Probe& probe) {
-        FileStamp stamp;
-        probe = inidisk::StampFile(path, stamp);
-        if (probe != Probe::Present) {
-            files_.erase(path);
-            return nullptr;
-        }
+    // The current content of `path`: one lstat when the cached copy is proven current, a read
+    // and a comparison when it cannot be proven, a read and a parse when the file changed.
+    IniReading Current(const std::string& path) {
         const auto cached = files_.find(path);
-        if (cached != files_.end() && cached->second.settled && cached->second.stamp == stamp)
-            return &cached->second.file;
-
-        const inidisk::Instant seen = inidisk::Now();
-        std::string text;
-        probe = inidisk::ReadFile(path, text, stamp);
-        if (probe != Probe::Present) {
-            files_.erase(path);
-            return nullptr;
+        if (cached != files_.end()) {
+            Cached& entry = cached->second;
+            const Freshness freshness = inidisk::Check(path, entry.stamp, entry.seen);
+            if (freshness == Freshness::Proven)
+                return {IniProblem::None, entry.file};
+            if (freshness == Freshness::Unproven) {
+                inidisk::Reading reading = inidisk::ReadFile(path);
+                if (reading.exists && reading.text == entry.file->Text()) {
+                    entry.stamp = reading.stamp;
+                    entry.seen = reading.seen;
+                    return {IniProblem::None, entry.file};
+                }
+                return Load(path, std::move(reading));
+            }
         }
-        const bool settled = inidisk::IsSettled(stamp, seen);
-        if (cached != files_.end() && cached->second.file.Text() == text) {
-            cached->second.stamp = stamp;
-            cached->second.settled = settled;
-            return &cached->second.file;
-        }
-        return &Store(path, stamp, settled, IniFile(std::move(text)));
+        return Load(path, inidisk::ReadFile(path));
     }
 
-    const IniFile& Store(const std::string& path, const FileStamp& stamp, bool settled,
-                         IniFile file) {
-        // A program uses one or two settings files; a bound keeps a stray caller from
-        // holding every file it ever touched.
-        if (files_.size() >= 16 && !files_.contains(path))
-            files_.clear();
-        Cached& cached = files_[path];
-        cached = Cached{stamp, settled, std::move(file)};
-        return cached.file;
-    }
+    void Forget(const std::string& path) { files_.erase(path); }
 
     std::mutex& Lock() { return lock_; }
 
 private:
     struct Cached {
-        FileStamp stamp;
-        bool settled = false;
-        IniFile file;
+        inidisk::FileStamp stamp;
+        inidisk::Instant seen;
+        std::shared_ptr<const IniFile> file;
     };
+
+    IniReading Load(const std::string& path, inidisk::Reading reading) {
+        if (reading.problem != IniProblem::None || !reading.exists) {
+            files_.erase(path);
+            return {reading.problem, nullptr};
+        }
+        // A program uses one or two settings files; a bound keeps a stray caller from
+        // holding every file it ever touched.
+        if (files_.size() >= 16 && !files_.contains(path))
+            files_.clear();
+        auto file = std::make_shared<const IniFile>(std::move(reading.text));
+        files_[path] = Cached{reading.stamp, reading.seen, file};
+        return {IniProblem::None, std::move(file)};
+    }
 
     std::mutex lock_;
     std::unordered_map<std::string, Cached> files_;
@@ -85,60 +81,61 @@ std::string SystemName(std::string_view fileName) {
     return name;
 }
 
-void Write(std::string_view section, std::span<const IniFile::Entry> entries,
-           std::string_view fileName) {
+IniProblem Write(std::string_view section, std::span<const IniFile::Entry> entries,
+                 std::string_view fileName) {
     const std::string path = SystemName(fileName);
     if (path.empty())
-        return;
+        return IniProblem::NotWritable;
     IniCache& cache = Cache();
     const std::lock_guard guard(cache.Lock());
-    Probe probe = Probe::Missing;
-    const IniFile* current = cache.Current(path, probe);
+    const IniReading current = cache.Current(path);
     // A file that exists but cannot be read must not be replaced by one holding only this write.
-    if (probe == Probe::Unreadable)
-        return;
-    static const IniFile empty;
+    if (current.problem != IniProblem::None)
+        return current.problem;
     if (entries.empty())
-        return;
-    std::optional<std::string> text = (current ? *current : empty).Rewrite(section, entries);
+        return IniProblem::None;
+    static const IniFile empty;
+    const IniFile& file = current.file ? *current.file : empty;
+    std::optional<std::string> text = file.Rewrite(section, entries);
     // A write that changes no value still replaces the file, as the program's settings are
     // written back on every run.
     if (!text)
-        text = current->Text();
-    FileStamp stamp;
-    if (!inidisk::ReplaceFile(path, *text, stamp))
-        return;
-    const bool settled = inidisk::IsSettled(stamp, inidisk::Now());
-    cache.Store(path, stamp, settled, IniFile(std::move(*text)));
+        text = file.Text();
+    const IniProblem problem = inidisk::ReplaceFile(path, *text);
+    cache.Forget(path);
+    return problem;
 }
 
 } // namespace
 
 std::string ReadIniEntry(std::string_view section, std::string_view key,
                          std::string_view defaultText, std::string_view fileName) {
-    const std::string path = SystemName(fileName);
-    if (path.empty())
+    const IniReading reading = ReadIniFile(fileName);
+    if (!reading.file)
         return std::string(defaultText);
-    IniCache& cache = Cache();
-    const std::lock_guard guard(cache.Lock());
-    Probe probe = Probe::Missing;
-    const IniFile* file = cache.Current(path, probe);
-    if (!file)
-        return std::string(defaultText);
-    const auto value = file->Find(section, key);
+    const auto value = reading.file->Find(section, key);
     return std::string(value ? *value : defaultText);
 }
 
-void WriteIniEntry(std::string_view section, std::string_view key, std::string_view value,
-                   std::string_view fileName) {
-    const IniFile::Entry entry{std::string(key), std::string(value)};
-    Write(section, std::span(&entry, 1), fileName);
+IniReading ReadIniFile(std::string_view fileName) {
+    const std::string path = SystemName(fileName);
+    if (path.empty())
+        return {};
+    IniCache& cache = Cache();
+    const std::lock_guard guard(cache.Lock());
+    return cache.Current(path);
 }
 
-void WriteIniEntries(std::string_view section,
-                     std::span<const std::pair<std::string, std::string>> entries,
-                     std::string_view fileName) {
-    Write(section, entries, fileName);
+IniProblem WriteIniEntry(std::string_view section, std::string_view key, std::string_view value,
+                         std::string_view fileName) {
+    const IniFile::Entry entry{std::string(key), std::string(value)};
+    return Write(section, std::span(&entry, 1), fileName);
+}
+
+IniProblem WriteIniEntries(std::string_view section,
+                           std::span<const std::pair<std::string, std::string>> entries,
+                           std::string_view fileName) {
+    return Write(section, entries, fileName);
 }
 
 std::filesystem::path ResolveProgramPath(std::string_view fileName) {

@@ -1,6 +1,8 @@
 #include "platform/runtime/IniFile.h"
 
 #include <algorithm>
+#include <limits>
+#include <unordered_map>
 
 namespace runtime {
 namespace {
@@ -12,6 +14,25 @@ char Fold(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+std::size_t NameHash(std::string_view name) {
+    std::size_t hash = 14695981039346656037ull;
+    for (char c : name)
+        hash = (hash ^ static_cast<unsigned char>(Fold(c))) * 1099511628211ull;
+    return hash;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return Fold(x) == Fold(y); });
+}
+
+struct FoldedHash {
+    std::size_t operator()(std::string_view name) const { return NameHash(name); }
+};
+struct FoldedEqual {
+    bool operator()(std::string_view a, std::string_view b) const { return SameName(a, b); }
+};
+
 std::string_view Trim(std::string_view text) {
     const auto first = text.find_first_not_of(Blanks);
     if (first == std::string_view::npos)
@@ -21,67 +42,142 @@ std::string_view Trim(std::string_view text) {
 
 // What a write stores: one line's worth, without the blanks that reading would drop anyway.
 std::string_view OneLine(std::string_view text) {
-    return Trim(text.substr(0, text.find_first_of("\r\n")));
+    return Trim(text.substr(0, text.find('\n')));
 }
 
 } // namespace
-
-std::size_t IniFile::NameHash::operator()(std::string_view name) const {
-    std::size_t hash = 14695981039346656037ull;
-    for (char c : name)
-        hash = (hash ^ static_cast<unsigned char>(Fold(c))) * 1099511628211ull;
-    return hash;
-}
-
-bool IniFile::NameEqual::operator()(std::string_view a, std::string_view b) const {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return Fold(x) == Fold(y); });
-}
 
 IniFile::IniFile(std::string text) : text_(std::move(text)) {
     Parse();
 }
 
+std::string_view IniFile::Name(Offset begin, Offset size) const {
+    return std::string_view(text_).substr(begin, size);
+}
+
+std::size_t IniFile::KeyHash(Offset section, std::string_view name) const {
+    return NameHash(name) ^ (static_cast<std::size_t>(section) * 0x9E3779B97F4A7C15ull);
+}
+
+void IniFile::Grow(Slots& table, bool keys) {
+    const std::size_t capacity = table.slots.empty() ? 16 : table.slots.size() * 2;
+    std::vector<Offset> slots(capacity, 0);
+    for (Offset index : table.slots) {
+        if (index == 0)
+            continue;
+        const std::size_t hash =
+            keys ? KeyHash(keys_[index - 1].section,
+                           Name(keys_[index - 1].name, keys_[index - 1].nameSize))
+                 : NameHash(Name(sections_[index - 1].name, sections_[index - 1].nameSize));
+        std::size_t slot = hash & (capacity - 1);
+        while (slots[slot] != 0)
+            slot = (slot + 1) & (capacity - 1);
+        slots[slot] = index;
+    }
+    table.slots = std::move(slots);
+}
+
+std::optional<IniFile::Offset> IniFile::FindSection(std::string_view name) const {
+    const auto& slots = sectionSlots_.slots;
+    if (slots.empty())
+        return std::nullopt;
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t slot = NameHash(name) & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
+        const Section& section = sections_[slots[slot] - 1];
+        if (SameName(Name(section.name, section.nameSize), name))
+            return slots[slot] - 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<IniFile::Offset> IniFile::FindKey(Offset section, std::string_view name) const {
+    const auto& slots = keySlots_.slots;
+    if (slots.empty())
+        return std::nullopt;
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t slot = KeyHash(section, name) & mask; slots[slot] != 0;
+         slot = (slot + 1) & mask) {
+        const Key& key = keys_[slots[slot] - 1];
+        if (key.section == section && SameName(Name(key.name, key.nameSize), name))
+            return slots[slot] - 1;
+    }
+    return std::nullopt;
+}
+
 void IniFile::Parse() {
     const std::string_view text = text_;
+    if (text.size() >= std::numeric_limits<Offset>::max())
+        return;
+    const auto offset = [&text](std::string_view part) {
+        return static_cast<Offset>(part.data() - text.data());
+    };
+    constexpr Offset NoSection = std::numeric_limits<Offset>::max();
+    Offset current = NoSection; // the section whose lines these are, unless a duplicate's
     std::size_t pos = text.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
     while (pos < text.size()) {
         const std::size_t lineFeed = text.find('\n', pos);
-        Line line{};
-        line.begin = pos;
-        line.next = lineFeed == std::string_view::npos ? text.size() : lineFeed + 1;
-        line.end = lineFeed == std::string_view::npos ? text.size() : lineFeed;
-        if (line.end > line.begin && text[line.end - 1] == '\r')
-            line.end -= 1;
-        line.valueBegin = line.valueEnd = line.end;
-
-        const std::string_view content = text.substr(line.begin, line.end - line.begin);
+        const std::size_t end = lineFeed == std::string_view::npos ? text.size() : lineFeed;
+        const std::size_t next = lineFeed == std::string_view::npos ? text.size() : lineFeed + 1;
+        const std::string_view content = text.substr(pos, end - pos);
+        pos = next;
+        hasLines_ = true;
+        lastUnended_ = lineFeed == std::string_view::npos;
         const std::size_t start = content.find_first_not_of(Blanks);
-        if (start == std::string_view::npos) {
-            line.blank = true;
-        } else if (content[start] == '[') {
+        lastBlank_ = start == std::string_view::npos;
+        if (lastBlank_)
+            continue;
+        if (content[start] == '[') {
             const std::string_view inside = content.substr(start + 1);
             const std::string_view name = Trim(inside.substr(0, inside.find(']')));
-            if (!sections_.empty())
-                sections_.back().end = lines_.size();
-            sectionIndex_.try_emplace(std::string(name), sections_.size());
-            sections_.push_back(Section{lines_.size(), lines_.size() + 1, {}});
-        } else if (content[start] != ';' && !sections_.empty()) {
-            const std::size_t equals = content.find('=', start);
-            if (equals != std::string_view::npos) {
-                const std::string_view value = Trim(content.substr(equals + 1));
-                line.valueBegin =
-                    value.empty() ? line.end : static_cast<std::size_t>(value.data() - text.data());
-                line.valueEnd = line.valueBegin + value.size();
-                sections_.back().keys.try_emplace(std::string(Trim(content.substr(0, equals))),
-                                                  lines_.size());
-            }
+            if (current != NoSection)
+                sections_[current].endKey = static_cast<Offset>(keys_.size());
+            current = NoSection;
+            if (FindSection(name))
+                continue;
+            if ((sectionSlots_.used + 1) * 2 > sectionSlots_.slots.size())
+                Grow(sectionSlots_, false);
+            current = static_cast<Offset>(sections_.size());
+            const Offset size = static_cast<Offset>(keys_.size());
+            sections_.push_back(Section{name.empty() ? offset(content) : offset(name),
+                                        static_cast<Offset>(name.size()), static_cast<Offset>(next),
+                                        lastUnended_, size, size});
+            const std::size_t mask = sectionSlots_.slots.size() - 1;
+            std::size_t slot = NameHash(name) & mask;
+            while (sectionSlots_.slots[slot] != 0)
+                slot = (slot + 1) & mask;
+            sectionSlots_.slots[slot] = current + 1;
+            ++sectionSlots_.used;
+            continue;
         }
-        lines_.push_back(line);
-        pos = line.next;
+        if (current == NoSection)
+            continue;
+        sections_[current].insertAt = static_cast<Offset>(next);
+        sections_[current].unended = lastUnended_;
+        const std::size_t equals =
+            content[start] == ';' ? std::string_view::npos : content.find('=', start);
+        if (equals == std::string_view::npos)
+            continue;
+        const std::string_view key = Trim(content.substr(start, equals - start));
+        if (FindKey(current, key))
+            continue;
+        const std::string_view value = Trim(content.substr(equals + 1));
+        if ((keySlots_.used + 1) * 2 > keySlots_.slots.size())
+            Grow(keySlots_, true);
+        // An empty value is written right after the '='.
+        const Offset valueAt =
+            value.empty() ? offset(content) + static_cast<Offset>(equals + 1) : offset(value);
+        keys_.push_back(Key{current, key.empty() ? offset(content) : offset(key),
+                            static_cast<Offset>(key.size()), valueAt,
+                            static_cast<Offset>(value.size())});
+        const std::size_t mask = keySlots_.slots.size() - 1;
+        std::size_t slot = KeyHash(current, key) & mask;
+        while (keySlots_.slots[slot] != 0)
+            slot = (slot + 1) & mask;
+        keySlots_.slots[slot] = static_cast<Offset>(keys_.size());
+        ++keySlots_.used;
     }
-    if (!sections_.empty())
-        sections_.back().end = lines_.size();
+    if (current != NoSection)
+        sections_[current].endKey = static_cast<Offset>(keys_.size());
 }
 
 std::string_view IniFile::LineEnding() const {
@@ -91,20 +187,27 @@ std::string_view IniFile::LineEnding() const {
     return "\n";
 }
 
-std::string_view IniFile::Value(const Line& line) const {
-    return std::string_view(text_).substr(line.valueBegin, line.valueEnd - line.valueBegin);
-}
-
 std::optional<std::string_view> IniFile::Find(std::string_view section,
                                               std::string_view key) const {
-    const auto found = sectionIndex_.find(Trim(section));
-    if (found == sectionIndex_.end())
+    const auto found = FindSection(Trim(section));
+    if (!found)
         return std::nullopt;
-    const NameIndex& keys = sections_[found->second].keys;
-    const auto entry = keys.find(Trim(key));
-    if (entry == keys.end())
+    const auto entry = FindKey(*found, Trim(key));
+    if (!entry)
         return std::nullopt;
-    return Value(lines_[entry->second]);
+    return Name(keys_[*entry].value, keys_[*entry].valueSize);
+}
+
+std::vector<std::string_view> IniFile::Keys(std::string_view section) const {
+    std::vector<std::string_view> names;
+    const auto found = FindSection(Trim(section));
+    if (!found)
+        return names;
+    const Section& target = sections_[*found];
+    names.reserve(target.endKey - target.firstKey);
+    for (Offset index = target.firstKey; index < target.endKey; ++index)
+        names.push_back(Name(keys_[index].name, keys_[index].nameSize));
+    return names;
 }
 
 std::optional<std::string> IniFile::Rewrite(std::string_view section,
@@ -112,24 +215,22 @@ std::optional<std::string> IniFile::Rewrite(std::string_view section,
     if (entries.empty())
         return std::nullopt;
     const std::string_view name = OneLine(section);
-    const auto found = sectionIndex_.find(name);
-    const Section* target = found == sectionIndex_.end() ? nullptr : &sections_[found->second];
+    const std::optional<Offset> target = FindSection(name);
 
-    // Plan first: the last value written to an existing line wins, keys not in the file are
+    // Plan first: the last value written to an existing key wins, keys not in the file are
     // appended in the order of their first write, spelled as that write spelled them.
-    std::vector<std::pair<std::size_t, std::string_view>> replaced; // line -> value
-    std::unordered_map<std::size_t, std::size_t> replacedSlot;      // line -> index in replaced
+    std::vector<std::pair<Offset, std::string_view>> replaced; // key -> value
+    std::unordered_map<Offset, std::size_t> replacedSlot;      // key -> index in replaced
     std::vector<std::pair<std::string_view, std::string_view>> added;
-    std::unordered_map<std::string_view, std::size_t, NameHash, NameEqual> addedSlot;
+    std::unordered_map<std::string_view, std::size_t, FoldedHash, FoldedEqual> addedSlot;
     for (const Entry& entry : entries) {
         const std::string_view key = OneLine(entry.first);
         const std::string_view value = OneLine(entry.second);
         if (target) {
-            const auto line = target->keys.find(key);
-            if (line != target->keys.end()) {
-                const auto [slot, isNew] = replacedSlot.try_emplace(line->second, replaced.size());
+            if (const auto existing = FindKey(*target, key)) {
+                const auto [slot, isNew] = replacedSlot.try_emplace(*existing, replaced.size());
                 if (isNew)
-                    replaced.emplace_back(line->second, value);
+                    replaced.emplace_back(*existing, value);
                 else
                     replaced[slot->second].second = value;
                 continue;
@@ -142,7 +243,7 @@ std::optional<std::string> IniFile::Rewrite(std::string_view section,
             added[slot->second].second = value;
     }
     std::erase_if(replaced, [this](const auto& change) {
-        return Value(lines_[change.first]) == change.second;
+        return Name(keys_[change.first].value, keys_[change.first].valueSize) == change.second;
     });
     if (replaced.empty() && added.empty())
         return std::nullopt;
@@ -160,28 +261,28 @@ std::optional<std::string> IniFile::Rewrite(std::string_view section,
 
     std::size_t copied = 0;
     for (const auto& [index, value] : replaced) {
-        const Line& line = lines_[index];
-        out.append(text.substr(copied, line.valueBegin - copied));
+        const Key& key = keys_[index];
+        out.append(text.substr(copied, key.value - copied));
         out.append(value);
-        copied = line.valueEnd;
+        copied = key.value + key.valueSize;
+    }
+    if (added.empty()) {
+        out.append(text.substr(copied));
+        return out;
     }
 
     std::size_t insertAt = text.size();
     if (target) {
-        std::size_t last = target->end - 1;
-        while (last > target->header && lines_[last].blank)
-            --last;
-        insertAt = lines_[last].next;
+        insertAt = sections_[*target].insertAt;
         out.append(text.substr(copied, insertAt - copied));
-        if (lines_[last].next == lines_[last].end)
+        if (sections_[*target].unended)
             out.append(lineEnding);
     } else {
         out.append(text.substr(copied));
-        if (!lines_.empty()) {
-            const Line& last = lines_.back();
-            if (last.next == last.end)
+        if (hasLines_) {
+            if (lastUnended_)
                 out.append(lineEnding);
-            if (!last.blank)
+            if (!lastBlank_)
                 out.append(lineEnding);
         }
         out.append("[").append(name).append("]").append(lineEnding);

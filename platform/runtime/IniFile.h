@@ -1,31 +1,35 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace runtime {
 
-// A settings file in memory: its exact bytes and an index of its lines. Reading rules:
-// - a line whose first non-blank is '[' opens a section named by the text up to ']' (or the
-//   end of the line), blanks trimmed; a line whose first non-blank is ';' is a comment;
-//   any other line holding '=' is an entry "key=value", both sides blank-trimmed;
-//   everything else is kept but never read;
+// A settings file in memory: its exact bytes and an index of its sections and keys. Reading
+// rules:
+// - only a line feed ends a line; a line whose first non-blank is '[' opens a section named by
+//   the text up to ']' (or the end of the line), blanks trimmed; a line whose first non-blank
+//   is ';' is a comment; any other line holding '=' is an entry "key=value", both sides
+//   blank-trimmed; everything else is kept but never read. Blanks are space, tab, CR, VT and
+//   FF, so the CR of a CRLF line ending is not part of a value, while a CR inside one is;
 // - names match ASCII case-insensitively; the first section of a name and the first key of a
 //   name inside it win, later duplicates are kept but never read; entries before the first
 //   section belong to no section;
-// - a line ends at LF, a CR before the LF belongs to the line ending; a UTF-8 byte order mark
-//   at the start is kept and skipped.
-// Writing changes only the lines it must and keeps every other byte: a changed entry keeps its
-// line up to the value; a new key goes after the last non-blank line of its section; a new
-// section goes at the end of the file, after one blank line when the file does not already
-// end with one. New lines take the line ending of the file's first line, LF for a file with
-// none.
+// - a UTF-8 byte order mark at the start is kept and skipped.
+// Writing changes only the bytes it must: a changed entry keeps its line up to and after the
+// value; a new key goes after the last non-blank line of its section; a new section goes at
+// the end of the file, after one blank line when the file does not already end with one. A
+// line without a line ending that gets a new line after it is first ended. New line endings
+// take the style of the file's first line ending (CRLF or LF), LF for a file with none.
+// Memory: the index holds only the first occurrence of each section and of each key in it,
+// a few dozen bytes each, so it stays within a small multiple of the text whatever its
+// shape. Texts longer than 4 GiB are kept but not indexed.
 class IniFile {
 public:
     using Entry = std::pair<std::string, std::string>;
@@ -38,46 +42,57 @@ public:
     // The value of `key` in `section`, empty optional when either is missing.
     std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
 
+    // The names of the keys that Find sees in `section`, each once, in file order.
+    std::vector<std::string_view> Keys(std::string_view section) const;
+
     // The text after setting the entries of `section` in order, exactly as if they were written
-    // one by one, built in one pass. Empty optional when no value changes (the text stays as it is). Names and values are
-    // blank-trimmed and cut at the first line break, so a write can never add a line of its own.
+    // one by one, built in one pass. Empty optional when no value changes (the text stays as it
+    // is). Names and values are blank-trimmed and cut at the first line feed, so a write can
+    // never add a line of its own.
     std::optional<std::string> Rewrite(std::string_view section,
                                        std::span<const Entry> entries) const;
 
 private:
-    struct Line {
-        std::size_t begin;      // first byte of the line
-        std::size_t end;        // one past the last byte before the line ending
-        std::size_t next;       // first byte of the next line
-        std::size_t valueBegin; // where an entry's value starts (after '=' and blanks)
-        std::size_t valueEnd;   // one past the value's last non-blank byte
-        bool blank;
-    };
-
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view name) const;
-    };
-    struct NameEqual {
-        using is_transparent = void;
-        bool operator()(std::string_view a, std::string_view b) const;
-    };
-    using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, NameEqual>;
+    using Offset = std::uint32_t;
 
     struct Section {
-        std::size_t header; // line of "[name]"
-        std::size_t end;    // one past its last line
-        NameIndex keys;     // key -> line, first occurrence
+        Offset name;
+        Offset nameSize;
+        Offset insertAt; // where a new key goes: after its last non-blank line
+        bool unended;    // that line is the file's last and has no line ending
+        Offset firstKey; // its keys are keys_[firstKey, endKey)
+        Offset endKey;
+    };
+    struct Key {
+        Offset section;
+        Offset name;
+        Offset nameSize;
+        Offset value;
+        Offset valueSize;
+    };
+
+    // Open addressing over indices into sections_ or keys_; 0 is an empty slot.
+    struct Slots {
+        std::vector<Offset> slots;
+        std::size_t used = 0;
     };
 
     void Parse();
+    std::string_view Name(Offset begin, Offset size) const;
+    std::optional<Offset> FindSection(std::string_view name) const;
+    std::optional<Offset> FindKey(Offset section, std::string_view name) const;
+    std::size_t KeyHash(Offset section, std::string_view name) const;
+    void Grow(Slots& table, bool keys);
     std::string_view LineEnding() const;
-    std::string_view Value(const Line& line) const;
 
     std::string text_;
-    std::vector<Line> lines_;
     std::vector<Section> sections_;
-    NameIndex sectionIndex_; // name -> index into sections_, first occurrence
+    std::vector<Key> keys_;
+    Slots sectionSlots_;
+    Slots keySlots_;
+    bool hasLines_ = false;
+    bool lastUnended_ = false; // the last line has no line ending
+    bool lastBlank_ = false;
 };
 
 } // namespace runtime

@@ -1,10 +1,17 @@
 #include "platform/classes/INIClass.h"
 
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/WarningRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,12 +22,24 @@ namespace {
 constexpr std::string_view FileName = ".\\Zentavo.INI";
 const std::filesystem::path OnDisk = "Zentavo.INI";
 
-constexpr std::string_view Check = "INIClass: warning: consistency check failed\n";
+constexpr std::string_view Check = "consistency check failed\n";
 
 std::string NotFound(std::string_view key) {
-    return "INIClass: warning: consistency check failed: INI Assert: Could not find " +
-           std::string(key) + " in sector __Dont_Touch_Me__ of .\\Zentavo.INI\n";
+    return "consistency check failed: INI Assert: Could not find " + std::string(key) +
+           " in sector __Dont_Touch_Me__ of .\\Zentavo.INI\n";
 }
+
+std::string NotShown(int more) {
+    return std::to_string(more) + " more failed consistency checks in .\\Zentavo.INI not shown\n";
+}
+
+std::string Cut(std::int64_t count, int present, int reading) {
+    return "INI Assert: Sectors count " + std::to_string(count) +
+           " in .\\Zentavo.INI is far beyond its " + std::to_string(present) +
+           " entries; reading " + std::to_string(reading) + "\n";
+}
+
+const std::string UnknownEntry = "---Unknown---,---Unknown---,---Unknown---";
 
 std::string Repeat(std::string_view text, int times) {
     std::string result;
@@ -29,14 +48,13 @@ std::string Repeat(std::string_view text, int times) {
     return result;
 }
 
-// One run of the store as the frame makes it: Init, Update, Kill. Returns what the store
-// wrote on standard error.
+// One run of the store as the frame makes it: Init, Update, Kill. Returns the warnings.
 std::string RunStore(INIClass& store) {
-    testing::internal::CaptureStderr();
+    WarningRecorder warnings;
     store.Init(FileName, 0, 0);
     store.Update();
     store.Kill();
-    return testing::internal::GetCapturedStderr();
+    return warnings.Take();
 }
 
 struct FileRow {
@@ -91,17 +109,19 @@ std::vector<FileRow> FileRows() {
          Head + "Sectors=2\nSectors_1=a,b,c\nSectors_2=d,e,f\n", ""},
         {"CountNotANumber", Head + "Sectors=two\nSectors_1=a,b,c\n",
          Head + "Sectors=0\nSectors_1=a,b,c\n", ""},
-        {"CountLargestInt", Head + "Sectors=2147483647\nSectors_1=a,b,c\nSectors_2=d,e,f\n",
-         Head + "Sectors=2\nSectors_1=a,b,c\nSectors_2=d,e,f\n",
-         "INIClass: warning: consistency check failed: INI Assert: Sectors count 2147483647 is "
-         "more than .\\Zentavo.INI can hold; read 2 entries up to the first missing key Sectors_3\n"},
-        {"CountOverflows", Head + "Sectors=99999999999999999999\nSectors_1=a,b,c\n",
-         Head + "Sectors=1\nSectors_1=a,b,c\n",
-         "INIClass: warning: consistency check failed: INI Assert: Sectors count 2147483647 is "
-         "more than .\\Zentavo.INI can hold; read 1 entries up to the first missing key Sectors_2\n"},
-        {"CountLargerThanFileNoEntries", Head + "Sectors=40\n", Head + "Sectors=0\n",
-         "INIClass: warning: consistency check failed: INI Assert: Sectors count 40 is more than "
-         ".\\Zentavo.INI can hold; read 0 entries up to the first missing key Sectors_1\n"},
+        {"CountBeyondTheEntriesFollowsTheMissingEntryRule", Head + "Sectors=5\nSectors_1=a,b,c\n",
+         Head + "Sectors=5\nSectors_1=a,b,c\nSectors_2=" + UnknownEntry + "\nSectors_3=" + UnknownEntry +
+             "\nSectors_4=" + UnknownEntry + "\nSectors_5=" + UnknownEntry + "\n",
+         Repeat(NotFound("Sectors_2"), 3) + Repeat(NotFound("Sectors_3"), 3) +
+             Repeat(NotFound("Sectors_4"), 3) + NotFound("Sectors_5") + NotShown(2)},
+        {"CarriageReturnInsideAValueKept", Head + "Sectors=1\nSectors_1=a\rb,c,d,e\n",
+         Head + "Sectors=1\nSectors_1=a\rb,c,d\n", ""},
+        {"LoneCarriageReturnAtTheEndIsEndedFirst", Head + "Own=x\r",
+         Head + "Own=x\r\nSectors=0\n", ""},
+        {"ChangedLastLineGetsNoLineEnding", Head + "Sectors=1\nSectors_1=a,b",
+         Head + "Sectors=1\nSectors_1=a,b,a", std::string(Check)},
+        {"NewSectionAfterACrlfLastLineWithoutEnding", "[X]\r\nk=v",
+         "[X]\r\nk=v\r\n\r\n[__Dont_Touch_Me__]\r\nSectors=0\r\n", ""},
     };
     // clang-format on
 }
@@ -153,9 +173,8 @@ TEST_F(INIClassFile, CrlfFileAsWrittenOnWindows) {
 TEST_F(INIClassFile, ListIsLoadedByInitAndReleasedByKill) {
     WriteFile(OnDisk, Head + "Sectors=2\nSectors_1=a,b,c\nSectors_2=d\n");
     EXPECT_FALSE(store_.Sectors());
-    testing::internal::CaptureStderr();
+    const WarningRecorder warnings;
     store_.Init(FileName, 0, 0);
-    testing::internal::GetCapturedStderr();
     EXPECT_EQ(store_.FileName(), FileName);
     EXPECT_EQ(store_.NVType(), 0);
     EXPECT_EQ(store_.ExtraData(), 0);
@@ -168,9 +187,8 @@ TEST_F(INIClassFile, ListIsLoadedByInitAndReleasedByKill) {
 TEST_F(INIClassFile, OnlyKillWritesTheFile) {
     const std::string before = Head + "Sectors=1\nSectors_1=a,b\n";
     WriteFile(OnDisk, before);
-    testing::internal::CaptureStderr();
+    const WarningRecorder warnings;
     store_.Init(FileName, 0, 0);
-    testing::internal::GetCapturedStderr();
     store_.Fetch();
     store_.Update();
     EXPECT_EQ(ReadFile(OnDisk), before);
@@ -201,13 +219,55 @@ TEST_F(INIClassFile, NameIsResolvedAgainstTheCurrentDirectoryAtEachAccess) {
 }
 
 TEST_F(INIClassFile, ManyReportsEndInOneSummaryLine) {
-    // A count that the file is large enough to hold but whose keys are missing.
-    WriteFile(OnDisk, "[Padding]\nP=" + std::string(2000, 'p') + "\n" + Head + "Sectors=100\n");
+    WriteFile(OnDisk, Head + "Sectors=100\n");
     const std::string reports = RunStore(store_);
     const std::string shown = Repeat(NotFound("Sectors_1"), 3) + Repeat(NotFound("Sectors_2"), 3) +
                               Repeat(NotFound("Sectors_3"), 3) + NotFound("Sectors_4");
-    EXPECT_EQ(reports, shown + "INIClass: warning: 290 more failed consistency checks in "
-                               ".\\Zentavo.INI not shown\n");
+    EXPECT_EQ(reports, shown + NotShown(290));
+}
+
+TEST_F(INIClassFile, OnlyACountFarBeyondTheEntriesIsCut) {
+    struct Row {
+        std::string_view name;
+        std::string count;
+        int present;
+        std::string padding; // unrelated text before the store's section
+        std::size_t read;
+        std::string cut;
+    };
+    const std::string padding = "[Padding]\n" + Repeat("P=" + std::string(98, 'p') + "\n", 20000);
+    // clang-format off
+    const Row rows[] = {
+        {"MarginAboveTwoEntries", "10002", 2, "", 10002, ""},
+        {"OneBeyondTheMargin", "10003", 2, "", 10002, Cut(10003, 2, 10002)},
+        {"LargestCount", "2147483647", 2, "", 10002, Cut(2147483647, 2, 10002)},
+        {"OverflowingCount", "99999999999999999999", 1, "", 10001, Cut(2147483647, 1, 10001)},
+        {"UnrelatedTextChangesNothing", "10003", 2, padding, 10002, Cut(10003, 2, 10002)},
+        {"NoEntriesInABigFile", "5000000", 0, padding, 10000, Cut(5000000, 0, 10000)},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::string text = row.padding + Head + "Sectors=" + row.count + "\n";
+        for (int n = 1; n <= row.present; ++n)
+            text += "Sectors_" + std::to_string(n) + "=a,b,c\n";
+        // Keys that are not the count's entries do not count as present.
+        text += "Sectors_0=x\nSectors_01=x\nSectorsX=x\n";
+        WriteFile(OnDisk, text);
+        WarningRecorder warnings;
+        store_.Init(FileName, 0, 0);
+        const std::string reports = warnings.Take();
+        ASSERT_TRUE(store_.Sectors());
+        EXPECT_EQ(store_.Sectors()->size(), row.read);
+        if (row.present > 0) {
+            EXPECT_EQ(store_.Sectors()->front(), (INIClass::Sector{"a", "b", "c"}));
+        }
+        EXPECT_EQ(reports.starts_with(row.cut), true) << reports.substr(0, 200);
+        EXPECT_EQ(reports.find("far beyond", row.cut.size()), std::string::npos);
+        store_.Kill();
+        EXPECT_NE(ReadFile(OnDisk).find("Sectors=" + std::to_string(row.read) + "\n"),
+                  std::string::npos);
+    }
 }
 
 TEST_F(INIClassFile, UnwritableFileStaysAsItWas) {
@@ -228,17 +288,98 @@ TEST_F(INIClassFile, UnwritableDirectoryGetsNoFile) {
     EXPECT_FALSE(std::filesystem::exists(OnDisk));
 }
 
-TEST_F(INIClassFile, DirectoryInTheFilesPlace) {
-    std::filesystem::create_directory(OnDisk);
-    const std::string reports = RunStore(store_);
-    EXPECT_EQ(reports, "");
-    EXPECT_TRUE(std::filesystem::is_directory(OnDisk));
-    EXPECT_TRUE(std::filesystem::is_empty(OnDisk));
-    // Nothing else was left behind in the directory either.
-    int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("."))
-        ++entries;
-    EXPECT_EQ(entries, 1);
+std::vector<std::string> Listing() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What identifies the file or link in the settings file's place, and its bytes.
+std::string Fingerprint() {
+    struct stat info {};
+    if (::lstat("Zentavo.INI", &info) != 0)
+        return "<missing>";
+    std::string print = std::to_string(info.st_ino) + " " + std::to_string(info.st_mode) + " " +
+                        std::to_string(info.st_uid) + " " + std::to_string(info.st_size);
+    if (S_ISREG(info.st_mode) && info.st_size < 1000)
+        print += " " + ReadFile(OnDisk);
+    return print;
+}
+
+TEST_F(INIClassFile, FilesItMustNotReplaceAreLeftAloneWithOneWarning) {
+    struct Row {
+        std::string_view name;
+        std::function<void()> prepare;
+        std::string warning; // after the file name
+        bool needsRoot = false;
+    };
+    const std::string listed = Head + "Sectors=1\nSectors_1=a,b,c\n";
+    // clang-format off
+    const Row rows[] = {
+        {"Directory", [] { std::filesystem::create_directory(OnDisk); },
+         "is not a regular file: not read, not replaced"},
+        {"Fifo", [] { ASSERT_EQ(::mkfifo("Zentavo.INI", 0644), 0); },
+         "is not a regular file: not read, not replaced"},
+        {"SparseFileOf100GB", [] {
+             const int fd = ::open("Zentavo.INI", O_WRONLY | O_CREAT, 0644);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(::ftruncate(fd, 100LL * 1024 * 1024 * 1024), 0);
+             ::close(fd);
+         }, "is larger than 64 MB: not read, not replaced"},
+        {"JustOverTheBound", [] {
+             const int fd = ::open("Zentavo.INI", O_WRONLY | O_CREAT, 0644);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(::ftruncate(fd, 64LL * 1024 * 1024 + 1), 0);
+             ::close(fd);
+         }, "is larger than 64 MB: not read, not replaced"},
+        {"DanglingLink", [] { std::filesystem::create_symlink("nowhere.ini", OnDisk); },
+         "is a symbolic link that leads to no file: left as it is"},
+        {"LoopingLinks", [] {
+             std::filesystem::create_symlink("other.ini", OnDisk);
+             std::filesystem::create_symlink("Zentavo.INI", "other.ini");
+         }, "is a symbolic link that leads to no file: left as it is"},
+        {"FileOfAnotherUser", [&listed] {
+             WriteFile(OnDisk, listed);
+             ASSERT_EQ(::chown("Zentavo.INI", 65534, 65534), 0);
+         }, "belongs to another user: not replaced", true},
+        {"LinkToAFileOfAnotherUser", [&listed] {
+             WriteFile("theirs.ini", listed);
+             ASSERT_EQ(::chown("theirs.ini", 65534, 65534), 0);
+             std::filesystem::create_symlink("theirs.ini", OnDisk);
+         }, "is a symbolic link that, or whose target, belongs to another user: not followed", true},
+        {"LinkOfAnotherUser", [&listed] {
+             WriteFile("mine.ini", listed);
+             std::filesystem::create_symlink("mine.ini", OnDisk);
+             ASSERT_EQ(::lchown("Zentavo.INI", 65534, 65534), 0);
+         }, "is a symbolic link that, or whose target, belongs to another user: not followed", true},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.needsRoot && ::geteuid() != 0)
+            continue;
+        for (const std::string& name : Listing())
+            std::filesystem::remove_all(name);
+        row.prepare();
+        const std::string before = Fingerprint();
+        const std::vector<std::string> names = Listing();
+        const std::string warnings = RunStore(store_);
+        EXPECT_EQ(warnings, ".\\Zentavo.INI " + row.warning + "\n");
+        EXPECT_EQ(Fingerprint(), before);
+        EXPECT_EQ(Listing(), names);
+    }
+}
+
+TEST_F(INIClassFile, FileOfAnotherUserIsStillRead) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a file to another user";
+    WriteFile(OnDisk, Head + "Sectors=1\nSectors_1=a,b,c\n");
+    ASSERT_EQ(::chown("Zentavo.INI", 65534, 65534), 0);
+    const WarningRecorder warnings;
+    store_.Init(FileName, 0, 0);
+    EXPECT_EQ(store_.Sectors(), (std::vector<INIClass::Sector>{{"a", "b", "c"}}));
 }
 
 TEST(INIClass, FileNameIsCutTo259Characters) {
