@@ -4,6 +4,7 @@
 #include "platform/runtime/IniFile.h"
 #include "platform/runtime/Trace.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <limits>
@@ -37,22 +38,23 @@ std::string Truncated(std::string text, std::size_t limit) {
     return text;
 }
 
-// Whether `name` is the key of entry 1 to `count`: "Sectors_" and n in decimal, any case.
-bool IsEntryKey(std::string_view name, std::int32_t count) {
+// n when `name` is the key of entry n, 1 to `count` ("Sectors_" and n in decimal, any case),
+// else 0.
+std::int64_t EntryNumber(std::string_view name, std::int32_t count) {
     constexpr std::string_view prefix = "sectors_";
     if (name.size() <= prefix.size() || name.size() > prefix.size() + 10 ||
         name[prefix.size()] == '0')
-        return false;
+        return 0;
     for (std::size_t i = 0; i < prefix.size(); ++i)
         if (std::tolower(static_cast<unsigned char>(name[i])) != prefix[i])
-            return false;
+            return 0;
     std::int64_t n = 0;
     for (char c : name.substr(prefix.size())) {
         if (c < '0' || c > '9')
-            return false;
+            return 0;
         n = n * 10 + (c - '0');
     }
-    return n <= count;
+    return n <= count ? n : 0;
 }
 
 INIClass::WarningSink& Sink() {
@@ -101,22 +103,29 @@ void INIClass::Init(std::string_view fileName, std::int32_t nvType, std::int32_t
     reading_ = std::move(reading.file);
 
     const std::int32_t count = ReadCount();
-    std::int64_t last = count;
-    if (count > CountMargin) {
-        const std::int64_t bound = EntriesPresent(count) + CountMargin;
-        if (count > bound) {
-            Warn("INI Assert: " + std::string(SectorsKey) + " count " + std::to_string(count) +
-                 " in " + fileName_ + " is far beyond its " + std::to_string(bound - CountMargin) +
-                 " entries; reading " + std::to_string(bound));
-            last = bound;
-        }
+    const std::vector<std::pair<std::int64_t, std::string_view>> present = EntryTexts(count);
+    std::int64_t last = std::max<std::int64_t>(count, 0);
+    const std::int64_t bound = static_cast<std::int64_t>(present.size()) + CountMargin;
+    if (last > bound) {
+        Warn("INI Assert: " + std::string(SectorsKey) + " count " + std::to_string(count) + " in " +
+             fileName_ + " is far beyond its " + std::to_string(present.size()) +
+             " entries; reading " + std::to_string(bound));
+        last = bound;
     }
+    std::vector<const std::string_view*> texts(static_cast<std::size_t>(last), nullptr);
+    for (const auto& [n, text] : present)
+        if (n <= last)
+            texts[static_cast<std::size_t>(n - 1)] = &text;
     for (std::int64_t n = 1; n <= last; ++n) {
         const std::string key = std::string(SectorsKey) + "_" + std::to_string(n);
+        // Each field reads the key afresh; the reading is one version of the file, so one
+        // lookup serves all three, and all of them come from one pass over the section.
+        const std::string_view* found = texts[static_cast<std::size_t>(n - 1)];
+        const std::string text = Truncated(std::string(found ? *found : Unknown), MaxEntryText);
         Sector entry;
-        entry.Family = ReadField(key, 1);
-        entry.Item = ReadField(key, 2);
-        entry.Type = ReadField(key, 3);
+        entry.Family = ReadField(text, key, 1);
+        entry.Item = ReadField(text, key, 2);
+        entry.Type = ReadField(text, key, 3);
         sectors_->push_back(std::move(entry));
     }
     reading_.reset();
@@ -182,17 +191,18 @@ std::int32_t INIClass::ReadCount() const {
     return ParseCount(ReadEntry(SectorsKey, "", MaxCountText));
 }
 
-std::int64_t INIClass::EntriesPresent(std::int32_t count) const {
-    if (!reading_)
-        return 0;
-    std::int64_t present = 0;
-    for (std::string_view name : reading_->Keys(SectorsSection))
-        present += IsEntryKey(name, count) ? 1 : 0;
-    return present;
+std::vector<std::pair<std::int64_t, std::string_view>>
+INIClass::EntryTexts(std::int32_t count) const {
+    std::vector<std::pair<std::int64_t, std::string_view>> texts;
+    if (!reading_ || count < 1)
+        return texts;
+    for (const auto& [name, value] : reading_->Entries(SectorsSection))
+        if (const std::int64_t n = EntryNumber(name, count))
+            texts.emplace_back(n, value);
+    return texts;
 }
 
-std::string INIClass::ReadField(const std::string& key, int field) {
-    const std::string text = ReadEntry(key, Unknown, MaxEntryText);
+std::string INIClass::ReadField(const std::string& text, const std::string& key, int field) {
     if (text == Unknown) {
         Report("INI Assert: Could not find " + key + " in sector " + std::string(SectorsSection) +
                " of " + fileName_);

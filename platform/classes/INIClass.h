@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The settings store. The only thing it keeps in its file is its own bookkeeping list,
@@ -84,8 +85,9 @@ private:
     std::string ReadEntry(std::string_view key, std::string_view defaultText,
                           std::size_t limit) const;
     std::int32_t ReadCount() const;
-    std::int64_t EntriesPresent(std::int32_t count) const;
-    std::string ReadField(const std::string& key, int field);
+    // The texts of the entry keys 1 to `count` present in the reading, with their numbers.
+    std::vector<std::pair<std::int64_t, std::string_view>> EntryTexts(std::int32_t count) const;
+    std::string ReadField(const std::string& text, const std::string& key, int field);
     void Report(std::string_view message);
     void ReportSummary();
     void ReportProblem(runtime::IniProblem problem);

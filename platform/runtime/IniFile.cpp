@@ -14,16 +14,27 @@ char Fold(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+std::size_t Mixed(std::size_t hash) {
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    return hash;
+}
+
 std::size_t NameHash(std::string_view name) {
     std::size_t hash = 14695981039346656037ull;
     for (char c : name)
         hash = (hash ^ static_cast<unsigned char>(Fold(c))) * 1099511628211ull;
-    return hash;
+    return Mixed(hash);
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return Fold(x) == Fold(y); });
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (Fold(a[i]) != Fold(b[i]))
+            return false;
+    return true;
 }
 
 struct FoldedHash {
@@ -56,25 +67,40 @@ std::string_view IniFile::Name(Offset begin, Offset size) const {
 }
 
 std::size_t IniFile::KeyHash(Offset section, std::string_view name) const {
-    return NameHash(name) ^ (static_cast<std::size_t>(section) * 0x9E3779B97F4A7C15ull);
+    return Mixed(NameHash(name) + static_cast<std::size_t>(section) * 0x9E3779B97F4A7C15ull);
 }
 
-void IniFile::Grow(Slots& table, bool keys) {
-    const std::size_t capacity = table.slots.empty() ? 16 : table.slots.size() * 2;
-    std::vector<Offset> slots(capacity, 0);
-    for (Offset index : table.slots) {
-        if (index == 0)
-            continue;
-        const std::size_t hash =
-            keys ? KeyHash(keys_[index - 1].section,
-                           Name(keys_[index - 1].name, keys_[index - 1].nameSize))
-                 : NameHash(Name(sections_[index - 1].name, sections_[index - 1].nameSize));
-        std::size_t slot = hash & (capacity - 1);
-        while (slots[slot] != 0)
-            slot = (slot + 1) & (capacity - 1);
-        slots[slot] = index;
+namespace {
+
+// A slot keeps the upper half of the name's hash beside its index: the slot's position is
+// taken from it, and it tells most names apart before their text is looked at.
+std::uint32_t Tag(std::size_t hash) {
+    return static_cast<std::uint32_t>(hash >> 32);
+}
+
+} // namespace
+
+void IniFile::Slots::Insert(std::size_t hash, Offset index) {
+    if ((used + 1) * 2 > slots.size()) {
+        std::vector<std::uint64_t> grown(slots.empty() ? 16 : slots.size() * 2, 0);
+        const std::size_t mask = grown.size() - 1;
+        for (std::uint64_t slot : slots) {
+            if (slot == 0)
+                continue;
+            std::size_t at = (slot >> 32) & mask;
+            while (grown[at] != 0)
+                at = (at + 1) & mask;
+            grown[at] = slot;
+        }
+        slots = std::move(grown);
     }
-    table.slots = std::move(slots);
+    const std::size_t mask = slots.size() - 1;
+    std::size_t at = Tag(hash) & mask;
+    while (slots[at] != 0)
+        at = (at + 1) & mask;
+    slots[at] =
+        (static_cast<std::uint64_t>(Tag(hash)) << 32) | (static_cast<std::uint64_t>(index) + 1);
+    ++used;
 }
 
 std::optional<IniFile::Offset> IniFile::FindSection(std::string_view name) const {
@@ -82,10 +108,14 @@ std::optional<IniFile::Offset> IniFile::FindSection(std::string_view name) const
     if (slots.empty())
         return std::nullopt;
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t slot = NameHash(name) & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
-        const Section& section = sections_[slots[slot] - 1];
+    const std::uint32_t tag = Tag(NameHash(name));
+    for (std::size_t at = tag & mask; slots[at] != 0; at = (at + 1) & mask) {
+        if ((slots[at] >> 32) != tag)
+            continue;
+        const auto index = static_cast<Offset>(slots[at] - 1);
+        const Section& section = sections_[index];
         if (SameName(Name(section.name, section.nameSize), name))
-            return slots[slot] - 1;
+            return index;
     }
     return std::nullopt;
 }
@@ -95,11 +125,14 @@ std::optional<IniFile::Offset> IniFile::FindKey(Offset section, std::string_view
     if (slots.empty())
         return std::nullopt;
     const std::size_t mask = slots.size() - 1;
-    for (std::size_t slot = KeyHash(section, name) & mask; slots[slot] != 0;
-         slot = (slot + 1) & mask) {
-        const Key& key = keys_[slots[slot] - 1];
+    const std::uint32_t tag = Tag(KeyHash(section, name));
+    for (std::size_t at = tag & mask; slots[at] != 0; at = (at + 1) & mask) {
+        if ((slots[at] >> 32) != tag)
+            continue;
+        const auto index = static_cast<Offset>(slots[at] - 1);
+        const Key& key = keys_[index];
         if (key.section == section && SameName(Name(key.name, key.nameSize), name))
-            return slots[slot] - 1;
+            return index;
     }
     return std::nullopt;
 }
@@ -134,19 +167,12 @@ void IniFile::Parse() {
             current = NoSection;
             if (FindSection(name))
                 continue;
-            if ((sectionSlots_.used + 1) * 2 > sectionSlots_.slots.size())
-                Grow(sectionSlots_, false);
             current = static_cast<Offset>(sections_.size());
             const Offset size = static_cast<Offset>(keys_.size());
             sections_.push_back(Section{name.empty() ? offset(content) : offset(name),
                                         static_cast<Offset>(name.size()), static_cast<Offset>(next),
                                         lastUnended_, size, size});
-            const std::size_t mask = sectionSlots_.slots.size() - 1;
-            std::size_t slot = NameHash(name) & mask;
-            while (sectionSlots_.slots[slot] != 0)
-                slot = (slot + 1) & mask;
-            sectionSlots_.slots[slot] = current + 1;
-            ++sectionSlots_.used;
+            sectionSlots_.Insert(NameHash(name), current);
             continue;
         }
         if (current == NoSection)
@@ -161,20 +187,13 @@ void IniFile::Parse() {
         if (FindKey(current, key))
             continue;
         const std::string_view value = Trim(content.substr(equals + 1));
-        if ((keySlots_.used + 1) * 2 > keySlots_.slots.size())
-            Grow(keySlots_, true);
         // An empty value is written right after the '='.
         const Offset valueAt =
             value.empty() ? offset(content) + static_cast<Offset>(equals + 1) : offset(value);
         keys_.push_back(Key{current, key.empty() ? offset(content) : offset(key),
                             static_cast<Offset>(key.size()), valueAt,
                             static_cast<Offset>(value.size())});
-        const std::size_t mask = keySlots_.slots.size() - 1;
-        std::size_t slot = KeyHash(current, key) & mask;
-        while (keySlots_.slots[slot] != 0)
-            slot = (slot + 1) & mask;
-        keySlots_.slots[slot] = static_cast<Offset>(keys_.size());
-        ++keySlots_.used;
+        keySlots_.Insert(KeyHash(current, key), static_cast<Offset>(keys_.size() - 1));
     }
     if (current != NoSection)
         sections_[current].endKey = static_cast<Offset>(keys_.size());
@@ -198,15 +217,17 @@ std::optional<std::string_view> IniFile::Find(std::string_view section,
     return Name(keys_[*entry].value, keys_[*entry].valueSize);
 }
 
-std::vector<std::string_view> IniFile::Keys(std::string_view section) const {
-    std::vector<std::string_view> names;
+std::vector<std::pair<std::string_view, std::string_view>>
+IniFile::Entries(std::string_view section) const {
+    std::vector<std::pair<std::string_view, std::string_view>> names;
     const auto found = FindSection(Trim(section));
     if (!found)
         return names;
     const Section& target = sections_[*found];
     names.reserve(target.endKey - target.firstKey);
     for (Offset index = target.firstKey; index < target.endKey; ++index)
-        names.push_back(Name(keys_[index].name, keys_[index].nameSize));
+        names.emplace_back(Name(keys_[index].name, keys_[index].nameSize),
+                           Name(keys_[index].value, keys_[index].valueSize));
     return names;
 }
 
@@ -223,6 +244,8 @@ std::optional<std::string> IniFile::Rewrite(std::string_view section,
     std::unordered_map<Offset, std::size_t> replacedSlot;      // key -> index in replaced
     std::vector<std::pair<std::string_view, std::string_view>> added;
     std::unordered_map<std::string_view, std::size_t, FoldedHash, FoldedEqual> addedSlot;
+    addedSlot.reserve(entries.size());
+    replacedSlot.reserve(entries.size());
     for (const Entry& entry : entries) {
         const std::string_view key = OneLine(entry.first);
         const std::string_view value = OneLine(entry.second);

@@ -42,8 +42,10 @@ public:
     // The value of `key` in `section`, empty optional when either is missing.
     std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
 
-    // The names of the keys that Find sees in `section`, each once, in file order.
-    std::vector<std::string_view> Keys(std::string_view section) const;
+    // The entries that Find sees in `section`, each key once, in file order: what Find gives
+    // for each of these keys, without looking each up.
+    std::vector<std::pair<std::string_view, std::string_view>>
+    Entries(std::string_view section) const;
 
     // The text after setting the entries of `section` in order, exactly as if they were written
     // one by one, built in one pass. Empty optional when no value changes (the text stays as it
@@ -71,10 +73,13 @@ private:
         Offset valueSize;
     };
 
-    // Open addressing over indices into sections_ or keys_; 0 is an empty slot.
+    // Open addressing: each slot holds the upper half of a name's hash and one more than its
+    // index into sections_ or keys_; 0 is an empty slot.
     struct Slots {
-        std::vector<Offset> slots;
+        std::vector<std::uint64_t> slots;
         std::size_t used = 0;
+
+        void Insert(std::size_t hash, Offset index);
     };
 
     void Parse();
@@ -82,7 +87,6 @@ private:
     std::optional<Offset> FindSection(std::string_view name) const;
     std::optional<Offset> FindKey(Offset section, std::string_view name) const;
     std::size_t KeyHash(Offset section, std::string_view name) const;
-    void Grow(Slots& table, bool keys);
     std::string_view LineEnding() const;
 
     std::string text_;
