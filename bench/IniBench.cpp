@@ -1,9 +1,12 @@
 #include "platform/classes/INIClass.h"
+#include "platform/runtime/IniEntries.h"
+#include "platform/runtime/IniFile.h"
 
 #include "tests/support/ScratchDirectory.h"
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <ctime>
@@ -12,7 +15,8 @@
 #include <string>
 
 // Start-up reads a settings file of N bookkeeping entries (the count, then each entry key
-// three times); shutdown writes the count and the N entries back in one pass.
+// three times); shutdown writes the count and the N entries back in one pass. Also: reading
+// single entries of a file dated ahead, and the index's memory for damaged shapes.
 namespace {
 
 namespace fs = std::filesystem;
@@ -20,10 +24,9 @@ namespace fs = std::filesystem;
 constexpr const char* FileName = ".\\Zentavo.INI";
 
 // The file as a Windows run would leave it, with a first line that marks the version so that
-// every load meets a file it has not parsed yet. It is dated back, as a file left by the last
-// run: a file changed within the current clock tick is read again on each access until the
-// tick is over, which would swamp the small sizes.
-void WriteSettings(std::int64_t entries, int version) {
+// every load meets a file it has not parsed yet. Its modification time is set an hour off,
+// as copied files often are; the change time, which a fresh read relies on, is the kernel's.
+void WriteSettings(std::int64_t entries, int version, std::time_t offset = -3600) {
     {
         std::ofstream out("Zentavo.INI", std::ios::binary | std::ios::trunc);
         out << "; version " << version % 10 << "\r\n[__Dont_Touch_Me__]\r\nSectors=" << entries
@@ -31,7 +34,7 @@ void WriteSettings(std::int64_t entries, int version) {
         for (std::int64_t n = 1; n <= entries; ++n)
             out << "Sectors_" << n << "=Family" << n << ",Item" << n << ",Type\r\n";
     }
-    const std::time_t modified = std::time(nullptr) - 3600 + version;
+    const std::time_t modified = std::time(nullptr) + offset + version;
     const timespec times[2] = {{modified, 0}, {modified, 0}};
     ::utimensat(AT_FDCWD, "Zentavo.INI", times, 0);
 }
@@ -67,6 +70,54 @@ void BM_Save(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Reading entry after entry of a file dated in the future: each read is a fresh read, proven
+// current by one lstat, never a whole-file read.
+void BM_ReadEntryOfAFileDatedAhead(benchmark::State& state) {
+    const BenchDirectory directory;
+    WriteSettings(state.range(0), 0, 24 * 3600);
+    std::int64_t n = 0;
+    for (auto _ : state) {
+        const std::string key = "Sectors_" + std::to_string(n++ % state.range(0) + 1);
+        benchmark::DoNotOptimize(
+            runtime::ReadIniEntry("__Dont_Touch_Me__", key, "---Unknown---", FileName));
+    }
+}
+
+// Heap taken by the parsed index per byte of text, for the shapes of damaged files that once
+// took tens of bytes per byte: empty lines, tiny sections, tiny keys, one long line.
+void BM_IndexMemory(benchmark::State& state) {
+    constexpr std::size_t Size = 8 * 1024 * 1024;
+    std::string text;
+    switch (state.range(0)) {
+    case 0:
+        text.assign(Size, '\n');
+        break;
+    case 1:
+        for (std::size_t n = 0; text.size() < Size; ++n)
+            text += "[" + std::to_string(n) + "]\n";
+        break;
+    case 2:
+        text = "[S]\n";
+        for (std::size_t n = 0; text.size() < Size; ++n)
+            text += std::to_string(n) + "=\n";
+        break;
+    default:
+        text = "[S]\nk=" + std::string(Size, 'x') + "\n";
+        break;
+    }
+    double perByte = 0;
+    for (auto _ : state) {
+        const std::size_t before = mallinfo2().uordblks;
+        runtime::IniFile file(text);
+        perByte =
+            static_cast<double>(mallinfo2().uordblks - before) / static_cast<double>(text.size());
+        benchmark::DoNotOptimize(file.Text());
+    }
+    state.counters["heap_per_byte"] = perByte;
+}
+
+BENCHMARK(BM_ReadEntryOfAFileDatedAhead)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IndexMemory)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)
     ->RangeMultiplier(10)
     ->Range(1000, 100000)

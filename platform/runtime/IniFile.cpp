@@ -148,6 +148,14 @@ void IniFile::Parse() {
     Offset current = NoSection; // the section whose lines these are, unless a duplicate's
     std::size_t pos = text.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
     while (pos < text.size()) {
+        if (text[pos] == '\n') {
+            // Runs of empty lines are common in damaged files; they change nothing but this.
+            hasLines_ = true;
+            lastUnended_ = false;
+            lastBlank_ = true;
+            ++pos;
+            continue;
+        }
         const std::size_t lineFeed = text.find('\n', pos);
         const std::size_t end = lineFeed == std::string_view::npos ? text.size() : lineFeed;
         const std::size_t next = lineFeed == std::string_view::npos ? text.size() : lineFeed + 1;
