@@ -13,7 +13,7 @@ struct ReadCase {
     std::string file;
     const char* section;
     const char* key;
-    const char* expected;
+    std::string expected;
 };
 
 class IniReadTest : public IniTestDirectory {};
@@ -46,6 +46,9 @@ TEST_F(IniReadTest, ReadsEntriesTheWayAWindowsSettingsFileIsRead) {
         {"missing key", "[S]\nk=v\n", "S", "other", "default"},
         {"empty file", "", "S", "k", "default"},
         {"lone CR is part of the line", "[S]\rk=v\n", "S", "k", "default"},
+        {"CR inside a value is part of it", "[S]\nk=a\rb,c\r\n", "S", "k", "a\rb,c"},
+        {"CR before the key's line feed only", "[S]\r\nk\r=v\r\n", "S", "k", "v"},
+        {"NUL bytes are text", std::string("[S]\nk=a\0b\n\0\n", 12), "S", "k", std::string("a\0b", 3)},
     };
     // clang-format on
     for (const ReadCase& row : cases) {

@@ -2,6 +2,8 @@
 
 #include "tests/platform/runtime/IniTestDirectory.h"
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 #include <utility>
@@ -71,6 +73,14 @@ TEST_F(IniWriteTest, WritesExactlyTheBytesItMust) {
          "S", "k", "new",
          "; top\nodd line\n[A]\n\tx = 1 ; not a comment\n[S]\n;k=no\nk=new\n[B]\ny=2"},
         {"byte order mark kept", "\xEF\xBB\xBF[S]\nk=1\n", "S", "k", "2", "\xEF\xBB\xBF[S]\nk=2\n"},
+        {"a CR inside a value is written as it is", "[S]\nk=1\n", "S", "k", "a\rb,c", "[S]\nk=a\rb,c\n"},
+        {"a lone CR at the end is ended before a new key", "[S]\nk=v\r", "S", "j", "w",
+         "[S]\nk=v\r\nj=w\n"},
+        {"a lone CR at the end of a CRLF file", "[S]\r\nk=v\r", "S", "j", "w",
+         "[S]\r\nk=v\r\r\nj=w\r\n"},
+        {"a changed last line gets no line ending", "[S]\nk=v", "S", "k", "w", "[S]\nk=w"},
+        {"a changed CRLF last line gets none either", "[S]\r\nk=v", "S", "k", "w", "[S]\r\nk=w"},
+        {"a changed empty value on the last line", "[S]\nk=", "S", "k", "w", "[S]\nk=w"},
     };
     // clang-format on
     for (const WriteCase& row : cases) {
@@ -114,15 +124,31 @@ TEST_F(IniWriteTest, WritesThenReadsBackEveryValue) {
     EXPECT_EQ(runtime::ReadIniEntry("T", "k", "", FileName), "3");
 }
 
-TEST_F(IniWriteTest, KeepsThePermissionBitsOfTheOldFile) {
-    namespace fs = std::filesystem;
-    WriteBytes("Zentavo.INI", "[S]\nk=1\n");
-    fs::permissions("Zentavo.INI",
-                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    runtime::WriteIniEntry("S", "k", "2", FileName);
-    EXPECT_EQ(ReadBytes("Zentavo.INI"), "[S]\nk=2\n");
-    EXPECT_EQ(fs::status("Zentavo.INI").permissions(),
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+TEST_F(IniWriteTest, KeepsThePermissionBitsOfTheOldFileButNoSpecialOnes) {
+    struct Row {
+        const char* name;
+        mode_t before;
+        mode_t after;
+    };
+    const Row rows[] = {
+        {"private", 0600, 0600},
+        {"group readable", 0640, 0640},
+        {"setuid dropped", 04755, 0755},
+        {"setgid dropped", 02770, 0770},
+        {"sticky dropped", 01644, 0644},
+        {"all three dropped", 07777, 0777},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::filesystem::remove("Zentavo.INI");
+        WriteBytes("Zentavo.INI", "[S]\nk=1\n");
+        ASSERT_EQ(::chmod("Zentavo.INI", row.before), 0);
+        EXPECT_EQ(runtime::WriteIniEntry("S", "k", "2", FileName), runtime::IniProblem::None);
+        EXPECT_EQ(ReadBytes("Zentavo.INI"), "[S]\nk=2\n");
+        struct stat info {};
+        ASSERT_EQ(::stat("Zentavo.INI", &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, row.after);
+    }
 }
 
 // Many writes in one pass must give byte for byte what one write per entry gives.
