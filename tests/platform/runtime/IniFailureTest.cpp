@@ -115,9 +115,8 @@ protected:
         struct stat info {};
         if (::lstat(name, &info) != 0)
             return "<missing>";
-        std::string print = std::to_string(info.st_ino) + " " + std::to_string(info.st_mode) +
-                            " " + std::to_string(info.st_uid) + " " +
-                            std::to_string(info.st_size);
+        std::string print = std::to_string(info.st_ino) + " " + std::to_string(info.st_mode) + " " +
+                            std::to_string(info.st_uid) + " " + std::to_string(info.st_size);
         if (S_ISREG(info.st_mode) && info.st_size < 4096)
             print += " " + ReadBytes(name);
         return print;

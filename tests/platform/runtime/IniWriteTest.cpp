@@ -131,12 +131,9 @@ TEST_F(IniWriteTest, KeepsThePermissionBitsOfTheOldFileButNoSpecialOnes) {
         mode_t after;
     };
     const Row rows[] = {
-        {"private", 0600, 0600},
-        {"group readable", 0640, 0640},
-        {"setuid dropped", 04755, 0755},
-        {"setgid dropped", 02770, 0770},
-        {"sticky dropped", 01644, 0644},
-        {"all three dropped", 07777, 0777},
+        {"private", 0600, 0600},         {"group readable", 0640, 0640},
+        {"setuid dropped", 04755, 0755}, {"setgid dropped", 02770, 0770},
+        {"sticky dropped", 01644, 0644}, {"all three dropped", 07777, 0777},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
