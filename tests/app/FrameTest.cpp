@@ -7,8 +7,9 @@
 #include "platform/classes/INIClass.h"
 #include "platform/runtime/Process.h"
 #include "platform/runtime/Trace.h"
-#include "tests/support/TraceRecorder.h"
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/TraceRecorder.h"
+#include "tests/support/WarningRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -248,9 +249,8 @@ TEST_F(Frame, SettingsFileIsWrittenOnEveryRun) {
 
     // Each run writes the list it read back in normalised form, whatever happened in between.
     WriteFile(OnDisk, "[__Dont_Touch_Me__]\nSectors=1\nSectors_1=a,b\n");
-    testing::internal::CaptureStderr();
+    const WarningRecorder warnings; // the store's reports are not what these tests check
     ASSERT_EQ(RunZentavo(&SilentMain), 0);
-    testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadFile(OnDisk), "[__Dont_Touch_Me__]\nSectors=1\nSectors_1=a,b,a\n");
     std::filesystem::remove(OnDisk);
     ASSERT_EQ(RunZentavo(&SilentMain), 0);
@@ -266,9 +266,8 @@ TEST_F(Frame, OnlyTheStoresKillWritesTheFile) {
         if (what == "INIClass.Kill")
             atKill = ReadFile(OnDisk);
     });
-    testing::internal::CaptureStderr();
+    const WarningRecorder warnings; // the store's reports are not what these tests check
     RunZentavo(+[] { WriteFile("Zentavo.INI.seen", ReadFile("Zentavo.INI")); });
-    testing::internal::GetCapturedStderr();
     trace_.OnTrace({});
     EXPECT_EQ(ReadFile("Zentavo.INI.seen"), before);
     EXPECT_EQ(atKill, before);
@@ -296,9 +295,8 @@ TEST_F(Frame, AnUnusableSettingsFileDoesNotStopTheProgram) {
         row.prepare();
         const std::string before = std::filesystem::is_directory(OnDisk) ? "" : ReadFile(OnDisk);
         trace_.Clear();
-        testing::internal::CaptureStderr();
+        const WarningRecorder warnings; // the store's reports are not what these tests check
         EXPECT_EQ(RunZentavo(&SilentMain), 0);
-        testing::internal::GetCapturedStderr();
         EXPECT_EQ(trace_.Lines(), ExpectedRun(false));
         if (before.empty()) {
             EXPECT_TRUE(std::filesystem::is_directory(OnDisk));

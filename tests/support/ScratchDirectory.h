@@ -10,6 +10,8 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 // A fresh temporary directory that is the current directory while the object lives, so a
@@ -69,4 +71,13 @@ inline std::string ReadFile(const std::filesystem::path& path) {
     if (!in)
         return "<missing>";
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A file of `size` bytes that takes no room on disk: a hole from start to end.
+inline bool WriteSparseFile(const std::filesystem::path& path, off_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    const bool ok = ::ftruncate(fd, size) == 0;
+    return ::close(fd) == 0 && ok;
 }

@@ -322,18 +322,10 @@ TEST_F(INIClassFile, FilesItMustNotReplaceAreLeftAloneWithOneWarning) {
          "is not a regular file: not read, not replaced"},
         {"Fifo", [] { ASSERT_EQ(::mkfifo("Zentavo.INI", 0644), 0); },
          "is not a regular file: not read, not replaced"},
-        {"SparseFileOf100GB", [] {
-             const int fd = ::open("Zentavo.INI", O_WRONLY | O_CREAT, 0644);
-             ASSERT_GE(fd, 0);
-             ASSERT_EQ(::ftruncate(fd, 100LL * 1024 * 1024 * 1024), 0);
-             ::close(fd);
-         }, "is larger than 64 MB: not read, not replaced"},
-        {"JustOverTheBound", [] {
-             const int fd = ::open("Zentavo.INI", O_WRONLY | O_CREAT, 0644);
-             ASSERT_GE(fd, 0);
-             ASSERT_EQ(::ftruncate(fd, 64LL * 1024 * 1024 + 1), 0);
-             ::close(fd);
-         }, "is larger than 64 MB: not read, not replaced"},
+        {"SparseFileOf100GB", [] { ASSERT_TRUE(WriteSparseFile(OnDisk, 100LL << 30)); },
+         "is larger than 64 MB: not read, not replaced"},
+        {"JustOverTheBound", [] { ASSERT_TRUE(WriteSparseFile(OnDisk, (64LL << 20) + 1)); },
+         "is larger than 64 MB: not read, not replaced"},
         {"DanglingLink", [] { std::filesystem::create_symlink("nowhere.ini", OnDisk); },
          "is a symbolic link that leads to no file: left as it is"},
         {"LoopingLinks", [] {

@@ -97,13 +97,6 @@ struct HostileCase {
     bool needsRoot = false;
 };
 
-void SparseFile(const char* name, off_t size) {
-    const int fd = ::open(name, O_WRONLY | O_CREAT, 0644);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, size), 0);
-    ::close(fd);
-}
-
 void GiveAway(const char* name) {
     ASSERT_EQ(::lchown(name, 65534, 65534), 0);
 }
@@ -130,9 +123,9 @@ TEST_F(IniHostileTest, NamesThatAreNotOnesOwnFileAreLeftAlone) {
          IniProblem::NotAFile, IniProblem::NotAFile},
         {"FIFO, never waited on", [] { ASSERT_EQ(::mkfifo("Zentavo.INI", 0644), 0); },
          IniProblem::NotAFile, IniProblem::NotAFile},
-        {"sparse file of 100 GB", [] { SparseFile("Zentavo.INI", 100LL << 30); },
+        {"sparse file of 100 GB", [] { ASSERT_TRUE(WriteSparseFile("Zentavo.INI", 100LL << 30)); },
          IniProblem::TooLarge, IniProblem::TooLarge},
-        {"one byte over the bound", [] { SparseFile("Zentavo.INI", runtime::MaxIniFileSize + 1); },
+        {"one byte over the bound", [] { ASSERT_TRUE(WriteSparseFile("Zentavo.INI", runtime::MaxIniFileSize + 1)); },
          IniProblem::TooLarge, IniProblem::TooLarge},
         {"dangling link", [] { fs::create_symlink("nowhere", "Zentavo.INI"); },
          IniProblem::DanglingLink, IniProblem::DanglingLink},

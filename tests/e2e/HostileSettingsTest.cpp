@@ -1,0 +1,487 @@
+#include "tests/e2e/XServer.h"
+#include "tests/support/ScratchDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+// The real program started in a directory holding a hostile settings file, under a private X
+// server with a window manager, and closed with the window manager's close key as a user
+// would: the window opens, the program ends normally, nothing is replaced that must not be,
+// and no stray file remains.
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+// Hang guards only: far beyond what any row takes.
+constexpr auto WindowBound = std::chrono::seconds(30);
+constexpr auto ExitBound = std::chrono::seconds(30);
+
+const std::string Head = "[__Dont_Touch_Me__]\n";
+const std::string UnknownEntry = "---Unknown---,---Unknown---,---Unknown---";
+
+std::string Repeat(const std::string& text, int times) {
+    std::string result;
+    result.reserve(text.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+
+uid_t UserId(const char* name) {
+    const passwd* user = ::getpwnam(name);
+    return user ? user->pw_uid : static_cast<uid_t>(-1);
+}
+
+void GiveTo(const fs::path& path, const char* user) {
+    const passwd* entry = ::getpwnam(user);
+    ASSERT_NE(entry, nullptr) << user;
+    ASSERT_EQ(::lchown(path.c_str(), entry->pw_uid, entry->pw_gid), 0) << path;
+}
+
+// Runs `argv` in `directory` with `env`, its output in two files; returns the pid.
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const fs::path& directory, const fs::path& out, const fs::path& err) {
+    std::vector<std::string> a = args;
+    std::vector<std::string> e = env;
+    std::vector<char*> argv;
+    for (std::string& arg : a)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& var : e)
+        envp.push_back(var.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    pid_t pid = -1;
+    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 ? pid : -1;
+}
+
+// Runs a tool to its end and returns what it printed.
+std::string Output(const std::vector<std::string>& args, const std::string& display,
+                   const fs::path& scratch) {
+    const fs::path out = scratch / "tool.out";
+    const pid_t pid =
+        Spawn(args, {"DISPLAY=" + display, "PATH=/usr/bin:/bin"}, scratch, out, "/dev/null");
+    if (pid < 0)
+        return {};
+    ::waitpid(pid, nullptr, 0);
+    return ReadFile(out);
+}
+
+// The private X server and its window manager, once per test program.
+class Desktop : public ::testing::Environment {
+public:
+    static Desktop* Get() { return instance; }
+    const std::string& Display() const { return server_.Display(); }
+    bool Up() const { return up_; }
+
+    void SetUp() override {
+        instance = this;
+        if (!server_.Start())
+            return;
+        windowManager_ = Spawn({"openbox"}, {"DISPLAY=" + server_.Display(), "PATH=/usr/bin:/bin"},
+                               "/", "/dev/null", "/dev/null");
+        if (windowManager_ <= 0)
+            return;
+        // A window that maps before the window manager runs may never get managed; the
+        // manager's check window on the root says that it runs.
+        const ScratchDirectory scratch;
+        const Clock::time_point started = Clock::now();
+        while (Clock::now() - started < WindowBound) {
+            const std::string root = Output({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"},
+                                            server_.Display(), scratch.Path());
+            if (root.find("window id") != std::string::npos) {
+                up_ = true;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    void TearDown() override {
+        if (windowManager_ > 0) {
+            ::kill(windowManager_, SIGTERM);
+            ::waitpid(windowManager_, nullptr, 0);
+        }
+    }
+
+private:
+    static inline Desktop* instance = nullptr;
+    XServer server_;
+    pid_t windowManager_ = -1;
+    bool up_ = false;
+};
+
+// What is in a directory: each name with what identifies it, its bytes when small.
+std::vector<std::string> Contents(const fs::path& directory) {
+    std::vector<std::string> lines;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        struct stat info {};
+        ::lstat(entry.path().c_str(), &info);
+        std::string line =
+            entry.path().filename().string() + " ino " + std::to_string(info.st_ino) + " mode " +
+            std::to_string(info.st_mode) + " uid " + std::to_string(info.st_uid) + " size " +
+            std::to_string(info.st_size) + " mtime " + std::to_string(info.st_mtim.tv_sec) + "." +
+            std::to_string(info.st_mtim.tv_nsec);
+        if (S_ISREG(info.st_mode) && info.st_size <= 4096)
+            line += " " + ReadFile(entry.path());
+        lines.push_back(line);
+    }
+    std::sort(lines.begin(), lines.end());
+    return lines;
+}
+
+std::vector<std::string> Names(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct Outcome {
+    fs::path directory; // the program's current directory
+    std::vector<std::string> before;
+    std::string warnings; // the store's warning lines, one each
+};
+
+struct HostileRow {
+    const char* name;
+    std::function<void(const fs::path& directory)> prepare;
+    std::function<void(const Outcome& run)> check;
+    bool asNobody = false;  // run the program as nobody
+    bool needsRoot = false; // the fixture gives files to other users
+};
+
+// Row names, not bytes, in test listings.
+void PrintTo(const HostileRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+void Untouched(const Outcome& run) {
+    EXPECT_EQ(Contents(run.directory), run.before);
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++count;
+    return count;
+}
+
+// The settings file as the program left it, and nothing else in its directory.
+std::string OnlyTheFile(const Outcome& run) {
+    EXPECT_EQ(Names(run.directory), std::vector<std::string>{"Zentavo.INI"});
+    return ReadFile(run.directory / "Zentavo.INI");
+}
+
+std::vector<HostileRow> Rows() {
+    const auto oneWarning = [](const char* what) {
+        return [what](const Outcome& run) {
+            Untouched(run);
+            EXPECT_EQ(Count(run.warnings, "\n"), 1) << run.warnings;
+            EXPECT_EQ(Count(run.warnings, what), 1) << run.warnings;
+        };
+    };
+    const auto garbage = [] {
+        std::mt19937 random(8);
+        std::string bytes(64 * 1024, '\0');
+        for (char& c : bytes)
+            c = static_cast<char>(random() % 7 == 0 ? 0 : random() % 256);
+        return bytes;
+    };
+    const std::string bigCount = Head + "Sectors=5000000\n";
+    // clang-format off
+    return {
+        {"GarbageAndNulBytes",
+         [garbage](const fs::path& d) { WriteFile(d / "Zentavo.INI", garbage()); },
+         [garbage](const Outcome& run) {
+             const std::string after = OnlyTheFile(run);
+             const std::string old = garbage();
+             EXPECT_TRUE(after.starts_with(old));
+             EXPECT_TRUE(after.ends_with("[__Dont_Touch_Me__]\nSectors=0\n") ||
+                         after.ends_with("[__Dont_Touch_Me__]\r\nSectors=0\r\n"));
+             EXPECT_LT(after.size(), old.size() + 40);
+             EXPECT_EQ(run.warnings, "");
+         }},
+        {"FiftyMegabytesOfEmptyLines",
+         [](const fs::path& d) { WriteFile(d / "Zentavo.INI", std::string(50 << 20, '\n')); },
+         [](const Outcome& run) {
+             EXPECT_EQ(OnlyTheFile(run), std::string(50 << 20, '\n') + Head + "Sectors=0\n");
+             EXPECT_EQ(run.warnings, "");
+         }},
+        {"SparseFileOf100Gigabytes",
+         [](const fs::path& d) { ASSERT_TRUE(WriteSparseFile(d / "Zentavo.INI", 100LL << 30)); },
+         oneWarning("is larger than 64 MB: not read, not replaced")},
+        {"AMillionTinySections",
+         [](const fs::path& d) {
+             std::string text;
+             for (int n = 0; n < 1000000; ++n)
+                 text += "[s" + std::to_string(n) + "]\n";
+             WriteFile(d / "Zentavo.INI", text);
+         },
+         [](const Outcome& run) {
+             const std::string after = OnlyTheFile(run);
+             EXPECT_TRUE(after.starts_with("[s0]\n[s1]\n"));
+             EXPECT_TRUE(after.ends_with("[s999999]\n\n" + Head + "Sectors=0\n"));
+             EXPECT_EQ(run.warnings, "");
+         }},
+        {"ATenMegabyteLine",
+         [](const fs::path& d) {
+             WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=" + std::string(10 << 20, 'x') + "\n");
+         },
+         [](const Outcome& run) {
+             const std::string x = std::string(99, 'x');
+             EXPECT_EQ(OnlyTheFile(run), Head + "Sectors=1\nSectors_1=" + x + "," + x + "," + x + "\n");
+             EXPECT_EQ(run.warnings, Repeat("INIClass: warning: consistency check failed\n", 3));
+         }},
+        {"HugeCount",
+         [bigCount](const fs::path& d) { WriteFile(d / "Zentavo.INI", bigCount); },
+         [](const Outcome& run) {
+             std::string expected = Head + "Sectors=10000\n";
+             for (int n = 1; n <= 10000; ++n)
+                 expected += "Sectors_" + std::to_string(n) + "=" + UnknownEntry + "\n";
+             EXPECT_EQ(OnlyTheFile(run), expected);
+             EXPECT_EQ(Count(run.warnings, "Sectors count 5000000 in .\\Zentavo.INI is far beyond "
+                                           "its 0 entries; reading 10000"), 1) << run.warnings;
+         }},
+        {"SlightlyTooLargeCount",
+         [](const fs::path& d) {
+             WriteFile(d / "Zentavo.INI", Head + "Sectors=10003\nSectors_1=a,b,c\nSectors_2=d,e,f\n");
+         },
+         [](const Outcome& run) {
+             const std::string after = OnlyTheFile(run);
+             EXPECT_TRUE(after.starts_with(Head + "Sectors=10002\nSectors_1=a,b,c\nSectors_2=d,e,f\n"));
+             EXPECT_TRUE(after.ends_with("\nSectors_10002=" + UnknownEntry + "\n"));
+             EXPECT_EQ(Count(run.warnings, "far beyond"), 1) << run.warnings;
+         }},
+        {"CountAtTheMargin",
+         [](const fs::path& d) {
+             WriteFile(d / "Zentavo.INI", Head + "Sectors=10002\nSectors_1=a,b,c\nSectors_2=d,e,f\n");
+         },
+         [](const Outcome& run) {
+             const std::string after = OnlyTheFile(run);
+             EXPECT_TRUE(after.starts_with(Head + "Sectors=10002\nSectors_1=a,b,c\n"));
+             EXPECT_TRUE(after.ends_with("\nSectors_10002=" + UnknownEntry + "\n"));
+             EXPECT_EQ(Count(run.warnings, "far beyond"), 0) << run.warnings;
+         }},
+        {"Directory",
+         [](const fs::path& d) { fs::create_directory(d / "Zentavo.INI"); },
+         oneWarning("is not a regular file: not read, not replaced")},
+        {"Fifo",
+         [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "Zentavo.INI").c_str(), 0644), 0); },
+         oneWarning("is not a regular file: not read, not replaced")},
+        {"DanglingLink",
+         [](const fs::path& d) { fs::create_symlink("nowhere.ini", d / "Zentavo.INI"); },
+         oneWarning("is a symbolic link that leads to no file: left as it is")},
+        {"LoopingLinks",
+         [](const fs::path& d) {
+             fs::create_symlink("other.ini", d / "Zentavo.INI");
+             fs::create_symlink("Zentavo.INI", d / "other.ini");
+         },
+         oneWarning("is a symbolic link that leads to no file: left as it is")},
+        {"LinkToAFileOfAnotherUser",
+         [](const fs::path& d) {
+             WriteFile(d / "theirs.ini", Head + "Sectors=0\n");
+             GiveTo(d / "theirs.ini", "nobody");
+             fs::create_symlink("theirs.ini", d / "Zentavo.INI");
+         },
+         oneWarning("belongs to another user: not followed"), false, true},
+        {"ReadOnlyFile",
+         [](const fs::path& d) {
+             WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a\n");
+             fs::permissions(d / "Zentavo.INI", fs::perms::owner_read | fs::perms::group_read);
+         },
+         [](const Outcome& run) { Untouched(run); EXPECT_EQ(Count(run.warnings, "another user"), 0); }},
+        {"ReadOnlyDirectory",
+         [](const fs::path& d) {
+             WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a\n");
+             fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
+         },
+         [](const Outcome& run) { Untouched(run); }},
+        {"SetuidFileOfAnotherUser",
+         [](const fs::path& d) {
+             WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a,b,c\n");
+             GiveTo(d / "Zentavo.INI", "nobody");
+             ASSERT_EQ(::chmod((d / "Zentavo.INI").c_str(), 04755), 0);
+         },
+         oneWarning("belongs to another user: not replaced"), false, true},
+        {"OwnSetuidFileLosesTheBit",
+         [](const fs::path& d) {
+             WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a\n");
+             ASSERT_EQ(::chmod((d / "Zentavo.INI").c_str(), 06755), 0);
+         },
+         [](const Outcome& run) {
+             EXPECT_EQ(OnlyTheFile(run), Head + "Sectors=1\nSectors_1=a,a,a\n");
+             struct stat info {};
+             ASSERT_EQ(::stat((run.directory / "Zentavo.INI").c_str(), &info), 0);
+             EXPECT_EQ(info.st_mode & 07777, 0755u);
+         }},
+        {"FileOfAnotherUserRunAsNobody",
+         [](const fs::path& d) {
+             GiveTo(d, "nobody");
+             WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a,b,c\n");
+             GiveTo(d / "Zentavo.INI", "daemon");
+         },
+         oneWarning("belongs to another user: not replaced"), true, true},
+        {"TemporariesOfKilledRuns",
+         [](const fs::path& d) {
+             WriteFile(d / "Zentavo.INI", Head + "Sectors=0\n");
+             // Process 2**22+1 lies above the kernel's default pid limit: never running.
+             WriteFile(d / ".Zentavo.INI.4194305-0.tmp", "left by a killed run");
+             WriteFile(d / ".Zentavo.INI.4194305-1.tmp", "another user's");
+             if (::geteuid() == 0)
+                 GiveTo(d / ".Zentavo.INI.4194305-1.tmp", "nobody");
+         },
+         [](const Outcome& run) {
+             std::vector<std::string> expected{"Zentavo.INI"};
+             if (::geteuid() == 0)
+                 expected.insert(expected.begin(), ".Zentavo.INI.4194305-1.tmp");
+             EXPECT_EQ(Names(run.directory), expected);
+         }},
+        {"DatedTenYearsAhead",
+         [](const fs::path& d) {
+             WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a,b\n");
+             const timespec times[2] = {{std::time(nullptr) + 315360000, 0},
+                                        {std::time(nullptr) + 315360000, 0}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, (d / "Zentavo.INI").c_str(), times, 0), 0);
+         },
+         [](const Outcome& run) {
+             EXPECT_EQ(OnlyTheFile(run), Head + "Sectors=1\nSectors_1=a,b,a\n");
+         }},
+    };
+    // clang-format on
+}
+
+class HostileSettings : public ::testing::TestWithParam<HostileRow> {};
+
+TEST_P(HostileSettings, WindowOpensAndNothingIsReplacedThatMustNotBe) {
+    const HostileRow& row = GetParam();
+    if (row.needsRoot && ::geteuid() != 0)
+        GTEST_SKIP() << "gives files to other users, which needs root";
+    if (row.asNobody && UserId("nobody") == static_cast<uid_t>(-1))
+        GTEST_SKIP() << "no user nobody";
+    Desktop* desktop = Desktop::Get();
+    if (desktop == nullptr || !desktop->Up())
+        GTEST_SKIP() << "no Xvfb or openbox on this machine";
+
+    ScratchDirectory scratch;
+    // Another user must reach the program's directory.
+    fs::permissions(scratch.Path(), fs::perms::others_exec | fs::perms::group_exec,
+                    fs::perm_options::add);
+    Outcome run;
+    run.directory = scratch.Path() / "run";
+    fs::create_directory(run.directory);
+    row.prepare(run.directory);
+    if (HasFatalFailure())
+        return;
+    run.before = Contents(run.directory);
+
+    std::vector<std::string> args;
+    if (row.asNobody)
+        args = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+    args.emplace_back(ZENTAVO_BINARY);
+    const std::vector<std::string> env = {"DISPLAY=" + desktop->Display(), "QT_QPA_PLATFORM=xcb",
+                                          "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
+                                          "HOME=" + scratch.Path().string()};
+    const Clock::time_point started = Clock::now();
+    const pid_t program =
+        Spawn(args, env, run.directory, scratch.Path() / "out.txt", scratch.Path() / "err.txt");
+    ASSERT_GT(program, 0);
+
+    // Wait for the window; a program that ends first has failed.
+    std::string window;
+    int status = 0;
+    bool ended = false;
+    while (window.empty() && Clock::now() - started < WindowBound) {
+        if (::waitpid(program, &status, WNOHANG) == program) {
+            ended = true;
+            break;
+        }
+        const std::string found =
+            Output({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(program)},
+                   desktop->Display(), scratch.Path());
+        window = found.substr(0, found.find('\n'));
+        if (window.empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    const auto shown =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+    if (!ended && window.empty()) {
+        ::kill(program, SIGKILL);
+        ::waitpid(program, &status, 0);
+    }
+    ASSERT_FALSE(ended) << "the program ended before its window opened, status " << status << "\n"
+                        << ReadFile(scratch.Path() / "err.txt");
+    ASSERT_FALSE(window.empty()) << "no window within the bound";
+    std::printf("%s: window after %lld ms\n", row.name, static_cast<long long>(shown.count()));
+    RecordProperty("window_ms", static_cast<int>(shown.count()));
+
+    // The window manager's close key, again if the first one came before it was ready.
+    Clock::time_point closing = Clock::now();
+    while (!ended && Clock::now() - closing < ExitBound) {
+        Output({"xdotool", "windowactivate", "--sync", window, "key", "alt+F4"}, desktop->Display(),
+               scratch.Path());
+        for (int wait = 0; wait < 60 && !ended; ++wait) {
+            ended = ::waitpid(program, &status, WNOHANG) == program;
+            if (!ended)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    if (!ended) {
+        ::kill(program, SIGKILL);
+        ::waitpid(program, &status, 0);
+        FAIL() << "the program did not end when its window was closed";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    const std::string err = ReadFile(scratch.Path() / "err.txt");
+    for (std::size_t at = 0; at < err.size();) {
+        const std::size_t end = std::min(err.find('\n', at), err.size());
+        const std::string line = err.substr(at, end - at);
+        if (line.starts_with("INIClass: warning:"))
+            run.warnings += line + "\n";
+        at = end + 1;
+    }
+    row.check(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, HostileSettings, ::testing::ValuesIn(Rows()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+const auto* const desktop = ::testing::AddGlobalTestEnvironment(new Desktop);
+
+} // namespace
