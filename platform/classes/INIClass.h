@@ -17,9 +17,9 @@
 // it. The file name is handed unchanged to the runtime's INI primitives, which resolve it
 // against the current directory at each access.
 //
-// Init reads the file once and looks the count and every entry up in that one reading, three
-// times per entry as the store's algorithm has it, so the list comes from one version of the
-// file and costs one read of it, not one per lookup.
+// Choice: Init reads the file once and looks the count and every entry up in that one
+// reading, so the list comes from one version of the file and costs one read of it, not one
+// system call per lookup (300,001 for a list of 100,000).
 //
 // Reading the count: like the runtime's number conversion, leading blanks, an optional sign
 // and the leading digits ("12abc" and "12.9" read 12, "abc" and "" read 0); a count beyond
@@ -48,6 +48,8 @@ public:
     static constexpr std::size_t MaxEntryText = 999;
     static constexpr std::size_t MaxField = 99;
     static constexpr std::size_t ReportLimit = 10;
+    // Choice: room for a damaged list to be read and written back whole, small enough that a
+    // damaged count costs a start-up well under a second.
     static constexpr std::int64_t CountMargin = 10000;
 
     // Receives each warning as one line of text, without a line ending.

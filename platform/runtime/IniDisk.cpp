@@ -167,6 +167,8 @@ pid_t TemporaryOwner(std::string_view name, std::string_view base) {
 
 // Removes what killed runs left: temporaries of `base` whose process is gone (or is this
 // one, which holds none between writes), when they are regular files of this user.
+// Choice: a temporary of a live process is its write in progress and stays; a dead run's pid
+// reused by another process only delays the removal to a later run.
 void RemoveLeftovers(int directory, const std::string& base) {
     const int listing = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0)

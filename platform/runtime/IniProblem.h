@@ -17,7 +17,8 @@ enum class IniProblem : std::uint8_t {
     NotWritable,  // no write permission bit on the file or its directory, or the write failed
 };
 
-// Settings files are small; a larger file is damaged or not one.
+// Choice: settings files are a few kilobytes; a file larger than this is damaged or not one,
+// and reading it would only cost memory and time.
 constexpr std::int64_t MaxIniFileSize = 64 * 1024 * 1024;
 
 } // namespace runtime
