@@ -73,7 +73,7 @@ void BM_Save(benchmark::State& state) {
 // Reading entry after entry of a file dated in the future: each read is a fresh read, proven
 // current by one lstat, never a whole-file read.
 void BM_ReadEntryOfAFileDatedAhead(benchmark::State& state) {
-    const BenchDirectory directory;
+    const ScratchDirectory directory;
     WriteSettings(state.range(0), 0, 24 * 3600);
     std::int64_t n = 0;
     for (auto _ : state) {

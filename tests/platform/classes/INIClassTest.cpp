@@ -288,14 +288,6 @@ TEST_F(INIClassFile, UnwritableDirectoryGetsNoFile) {
     EXPECT_FALSE(std::filesystem::exists(OnDisk));
 }
 
-std::vector<std::string> Listing() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator("."))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // What identifies the file or link in the settings file's place, and its bytes.
 std::string Fingerprint() {
     struct stat info {};
@@ -352,15 +344,15 @@ TEST_F(INIClassFile, FilesItMustNotReplaceAreLeftAloneWithOneWarning) {
         SCOPED_TRACE(row.name);
         if (row.needsRoot && ::geteuid() != 0)
             continue;
-        for (const std::string& name : Listing())
+        for (const std::string& name : scratch_.Listing())
             std::filesystem::remove_all(name);
         row.prepare();
         const std::string before = Fingerprint();
-        const std::vector<std::string> names = Listing();
+        const std::vector<std::string> names = scratch_.Listing();
         const std::string warnings = RunStore(store_);
         EXPECT_EQ(warnings, ".\\Zentavo.INI " + row.warning + "\n");
         EXPECT_EQ(Fingerprint(), before);
-        EXPECT_EQ(Listing(), names);
+        EXPECT_EQ(scratch_.Listing(), names);
     }
 }
 
