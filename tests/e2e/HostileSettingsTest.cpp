@@ -111,8 +111,9 @@ public:
         instance = this;
         if (!server_.Start())
             return;
-        windowManager_ = Spawn({"openbox"}, {"DISPLAY=" + server_.Display(), "PATH=/usr/bin:/bin"},
-                               "/", "/dev/null", "/dev/null");
+        windowManager_ = Spawn({"openbox", "--sm-disable"},
+                               {"DISPLAY=" + server_.Display(), "PATH=/usr/bin:/bin"}, "/",
+                               "/dev/null", "/dev/null");
         if (windowManager_ <= 0)
             return;
         // A window that maps before the window manager runs may never get managed; the
@@ -439,13 +440,18 @@ TEST_P(HostileSettings, WindowOpensAndNothingIsReplacedThatMustNotBe) {
     }
     const auto shown =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+    std::string unseen;
     if (!ended && window.empty()) {
+        unseen = Output({"xdotool", "search", "--pid", std::to_string(program)}, desktop->Display(),
+                        scratch.Path());
         ::kill(program, SIGKILL);
         ::waitpid(program, &status, 0);
     }
     ASSERT_FALSE(ended) << "the program ended before its window opened, status " << status << "\n"
                         << ReadFile(scratch.Path() / "err.txt");
-    ASSERT_FALSE(window.empty()) << "no window within the bound";
+    ASSERT_FALSE(window.empty()) << "no window within the bound; windows not viewable: [" << unseen
+                                 << "]\n"
+                                 << ReadFile(scratch.Path() / "err.txt");
     std::printf("%s: window after %lld ms\n", row.name, static_cast<long long>(shown.count()));
     RecordProperty("window_ms", static_cast<int>(shown.count()));
 
