@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <unordered_map>
 
 namespace runtime {
 namespace {
@@ -36,13 +35,6 @@ bool SameName(std::string_view a, std::string_view b) {
             return false;
     return true;
 }
-
-struct FoldedHash {
-    std::size_t operator()(std::string_view name) const { return NameHash(name); }
-};
-struct FoldedEqual {
-    bool operator()(std::string_view a, std::string_view b) const { return SameName(a, b); }
-};
 
 std::string_view Trim(std::string_view text) {
     const auto first = text.find_first_not_of(Blanks);
@@ -104,37 +96,16 @@ void IniFile::Slots::Insert(std::size_t hash, Offset index) {
 }
 
 std::optional<IniFile::Offset> IniFile::FindSection(std::string_view name) const {
-    const auto& slots = sectionSlots_.slots;
-    if (slots.empty())
-        return std::nullopt;
-    const std::size_t mask = slots.size() - 1;
-    const std::uint32_t tag = Tag(NameHash(name));
-    for (std::size_t at = tag & mask; slots[at] != 0; at = (at + 1) & mask) {
-        if ((slots[at] >> 32) != tag)
-            continue;
-        const auto index = static_cast<Offset>(slots[at] - 1);
-        const Section& section = sections_[index];
-        if (SameName(Name(section.name, section.nameSize), name))
-            return index;
-    }
-    return std::nullopt;
+    return sectionSlots_.Find(NameHash(name), [&](Offset index) {
+        return SameName(Name(sections_[index].name, sections_[index].nameSize), name);
+    });
 }
 
 std::optional<IniFile::Offset> IniFile::FindKey(Offset section, std::string_view name) const {
-    const auto& slots = keySlots_.slots;
-    if (slots.empty())
-        return std::nullopt;
-    const std::size_t mask = slots.size() - 1;
-    const std::uint32_t tag = Tag(KeyHash(section, name));
-    for (std::size_t at = tag & mask; slots[at] != 0; at = (at + 1) & mask) {
-        if ((slots[at] >> 32) != tag)
-            continue;
-        const auto index = static_cast<Offset>(slots[at] - 1);
+    return keySlots_.Find(KeyHash(section, name), [&](Offset index) {
         const Key& key = keys_[index];
-        if (key.section == section && SameName(Name(key.name, key.nameSize), name))
-            return index;
-    }
-    return std::nullopt;
+        return key.section == section && SameName(Name(key.name, key.nameSize), name);
+    });
 }
 
 void IniFile::Parse() {
@@ -249,29 +220,35 @@ std::optional<std::string> IniFile::Rewrite(std::string_view section,
     // Plan first: the last value written to an existing key wins, keys not in the file are
     // appended in the order of their first write, spelled as that write spelled them.
     std::vector<std::pair<Offset, std::string_view>> replaced; // key -> value
-    std::unordered_map<Offset, std::size_t> replacedSlot;      // key -> index in replaced
+    std::vector<Offset> replacedSlot; // one more than the index in replaced, by key
+    if (target)
+        replacedSlot.resize(keys_.size(), 0);
     std::vector<std::pair<std::string_view, std::string_view>> added;
-    std::unordered_map<std::string_view, std::size_t, FoldedHash, FoldedEqual> addedSlot;
-    addedSlot.reserve(entries.size());
-    replacedSlot.reserve(entries.size());
+    Slots addedSlots;
     for (const Entry& entry : entries) {
         const std::string_view key = OneLine(entry.first);
         const std::string_view value = OneLine(entry.second);
         if (target) {
             if (const auto existing = FindKey(*target, key)) {
-                const auto [slot, isNew] = replacedSlot.try_emplace(*existing, replaced.size());
-                if (isNew)
+                Offset& slot = replacedSlot[*existing];
+                if (slot == 0) {
                     replaced.emplace_back(*existing, value);
-                else
-                    replaced[slot->second].second = value;
+                    slot = static_cast<Offset>(replaced.size());
+                } else {
+                    replaced[slot - 1].second = value;
+                }
                 continue;
             }
         }
-        const auto [slot, isNew] = addedSlot.try_emplace(key, added.size());
-        if (isNew)
+        const std::size_t hash = NameHash(key);
+        const auto same =
+            addedSlots.Find(hash, [&](Offset index) { return SameName(added[index].first, key); });
+        if (same) {
+            added[*same].second = value;
+        } else {
+            addedSlots.Insert(hash, static_cast<Offset>(added.size()));
             added.emplace_back(key, value);
-        else
-            added[slot->second].second = value;
+        }
     }
     std::erase_if(replaced, [this](const auto& change) {
         return Name(keys_[change.first].value, keys_[change.first].valueSize) == change.second;

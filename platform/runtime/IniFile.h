@@ -80,6 +80,20 @@ private:
         std::size_t used = 0;
 
         void Insert(std::size_t hash, Offset index);
+        // The index whose slot has this hash and that `matches`, if any.
+        template <typename Match>
+        std::optional<Offset> Find(std::size_t hash, Match matches) const {
+            if (slots.empty())
+                return std::nullopt;
+            const std::size_t mask = slots.size() - 1;
+            const auto tag = static_cast<std::uint32_t>(hash >> 32);
+            for (std::size_t at = tag & mask; slots[at] != 0; at = (at + 1) & mask) {
+                const auto index = static_cast<Offset>(slots[at] - 1);
+                if ((slots[at] >> 32) == tag && matches(index))
+                    return index;
+            }
+            return std::nullopt;
+        }
     };
 
     void Parse();

@@ -370,8 +370,11 @@ TEST(INIClass, FileNameIsCutTo259Characters) {
     ScratchDirectory scratch;
     INIClass store;
     const std::string longName = std::string(300, 'n');
+    WarningRecorder warnings;
     store.Init(longName, 0, 0);
     EXPECT_EQ(store.FileName(), std::string(259, 'n'));
+    // No file system takes a name that long.
+    EXPECT_EQ(warnings.Take(), std::string(259, 'n') + " cannot be read: not replaced\n");
 }
 
 } // namespace
