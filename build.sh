@@ -6,6 +6,7 @@
 #   ./build.sh asan    the same tests under the address and undefined-behaviour sanitizers
 #   ./build.sh fuzz N  build the fuzzers and run each for N seconds (default 600)
 #   ./build.sh bench   build and run the settings-file benchmark
+#   ./build.sh startup build and time the start-up against a bare Qt window (bench/startup.py)
 #   ./build.sh package build the Debian package from a Release build (build/package)
 #   ./build.sh format  clang-format every tracked C++ file
 #   ./build.sh format-check  fail when a tracked C++ file differs from clang-format
@@ -43,6 +44,10 @@ bench)
     configure_and_build ci --target ini_bench
     build/ci/bench/ini_bench
     ;;
+startup)
+    configure_and_build ci --target zentavo bare_window
+    bench/startup.py "${@:2}"
+    ;;
 package)
     scripts/install-deps.sh
     scripts/make-package.sh build/package -DCMAKE_BUILD_TYPE=Release
@@ -55,7 +60,7 @@ format-check)
     git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
     ;;
 *)
-    sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
+    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
     exit 2
     ;;
 esac

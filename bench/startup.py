@@ -1,0 +1,179 @@
+#!/usr/bin/env python3
+"""Start-up of the calculator against a bare Qt Widgets window with the same mix of controls.
+
+    ./build.sh startup             build both in build/ci and run this with its defaults
+    bench/startup.py [--runs N] [--settle S] [--build DIR] [--wm]
+
+Under an X server of its own (Xvfb, display chosen with -displayfd), the two programs are
+started in turns, each in a fresh scratch working directory, N times each after one unmeasured
+warm-up of each. For every run it takes the time from just before exec to the first MapNotify
+of a top-level window (a small X client listening on the root window, so measuring costs an
+event read, not a poll), waits S seconds so that the first paint is part of the figure, ends
+the program with SIGTERM and reads its peak resident memory from wait4. It prints the medians
+and the ratios calculator / bare.
+"""
+
+import argparse
+import os
+import select
+import shutil
+import signal
+import socket
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+MAP_NOTIFY = 19
+CW_EVENT_MASK = 0x800
+SUBSTRUCTURE_NOTIFY = 0x80000
+
+
+class MapWatcher:
+    """A minimal X11 client: subscribes to the root window's substructure and reports maps."""
+
+    def __init__(self, display):
+        self.sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.sock.connect(f"/tmp/.X11-unix/X{display}")
+        # Little-endian, protocol 11.0, no authorisation: Xvfb admits local clients.
+        self.sock.sendall(struct.pack("<BxHHHHxx", 0x6C, 11, 0, 0, 0))
+        head = self._read(8)
+        if head[0] != 1:
+            raise RuntimeError("the X server refused the connection")
+        extra = self._read(4 * struct.unpack_from("<H", head, 6)[0])
+        vendor_length, = struct.unpack_from("<H", extra, 16)
+        formats = extra[21]
+        screens = 32 + (vendor_length + 3) // 4 * 4 + 8 * formats
+        self.root, = struct.unpack_from("<I", extra, screens)
+        self.sock.sendall(struct.pack("<BxHIII", 2, 4, self.root, CW_EVENT_MASK,
+                                      SUBSTRUCTURE_NOTIFY))
+        self.buffer = b""
+
+    def _read(self, size):
+        data = b""
+        while len(data) < size:
+            chunk = self.sock.recv(size - len(data))
+            if not chunk:
+                raise RuntimeError("the X server closed the connection")
+            data += chunk
+        return data
+
+    def drain(self):
+        """Forgets events already queued (from the previous program)."""
+        while select.select([self.sock], [], [], 0)[0]:
+            self.buffer += self.sock.recv(65536)
+        self.buffer = self.buffer[len(self.buffer) // 32 * 32:]
+
+    def wait_for_map(self, deadline):
+        """The monotonic time at which a top-level window was mapped, or None at the deadline."""
+        while True:
+            while len(self.buffer) >= 32:
+                event, self.buffer = self.buffer[:32], self.buffer[32:]
+                if event[0] & 0x7F == MAP_NOTIFY and event[12] == 0:
+                    return time.monotonic()
+            remaining = deadline - time.monotonic()
+            if remaining <= 0 or not select.select([self.sock], [], [], remaining)[0]:
+                return None
+            chunk = self.sock.recv(65536)
+            if not chunk:
+                raise RuntimeError("the X server closed the connection")
+            self.buffer += chunk
+
+
+def start_x_server():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+         "-nolisten", "tcp"],
+        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    while not number.endswith(b"\n"):
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            raise RuntimeError("Xvfb did not start")
+        number += chunk
+    os.close(read_end)
+    return server, int(number)
+
+
+def run_once(program, environment, watcher, settle):
+    """(seconds to map, peak resident KiB) of one start of `program`."""
+    scratch = tempfile.mkdtemp(prefix="zentavo-startup-")
+    try:
+        watcher.drain()
+        start = time.monotonic()
+        child = subprocess.Popen([program], cwd=scratch, env=environment,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        mapped = watcher.wait_for_map(start + 30)
+        if mapped is not None:
+            time.sleep(settle)
+        child.send_signal(signal.SIGTERM)
+        _, status, usage = os.wait4(child.pid, 0)
+        child.returncode = os.waitstatus_to_exitcode(status)
+        if mapped is None:
+            raise RuntimeError(f"{program} mapped no window within 30 s")
+        return mapped - start, usage.ru_maxrss
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--runs", type=int, default=30, help="measured runs of each program")
+    parser.add_argument("--settle", type=float, default=0.3,
+                        help="seconds each program runs on after its window maps")
+    parser.add_argument("--build", default=os.path.join(here, "..", "build", "ci"),
+                        help="the build directory holding app/zentavo and bench/bare_window")
+    parser.add_argument("--wm", action="store_true", help="run openbox on the server as well")
+    options = parser.parse_args()
+
+    programs = {
+        "zentavo": os.path.join(options.build, "app", "zentavo"),
+        "bare": os.path.join(options.build, "bench", "bare_window"),
+    }
+    for path in programs.values():
+        if not os.access(path, os.X_OK):
+            sys.exit(f"not built: {path}")
+
+    server, display = start_x_server()
+    window_manager = None
+    try:
+        environment = dict(os.environ, DISPLAY=f":{display}", QT_QPA_PLATFORM="xcb")
+        environment.pop("QT_QPA_PLATFORMTHEME", None)
+        watcher = MapWatcher(display)
+        if options.wm:
+            window_manager = subprocess.Popen(["openbox"], env=environment,
+                                              stdout=subprocess.DEVNULL,
+                                              stderr=subprocess.DEVNULL)
+            time.sleep(1)
+        times = {name: [] for name in programs}
+        memory = {name: [] for name in programs}
+        for name, path in programs.items():
+            run_once(path, environment, watcher, options.settle)
+        for _ in range(options.runs):
+            for name, path in programs.items():
+                seconds, kib = run_once(path, environment, watcher, options.settle)
+                times[name].append(seconds)
+                memory[name].append(kib)
+    finally:
+        for process in (window_manager, server):
+            if process is not None:
+                process.terminate()
+                process.wait()
+
+    median_time = {name: statistics.median(values) for name, values in times.items()}
+    median_memory = {name: statistics.median(values) for name, values in memory.items()}
+    print(f"{options.runs} runs each, interleaved")
+    print(f"{'':10}{'map (ms)':>12}{'peak RSS (KiB)':>16}")
+    for name in programs:
+        print(f"{name:10}{median_time[name] * 1000:12.1f}{median_memory[name]:16.0f}")
+    print(f"{'ratio':10}{median_time['zentavo'] / median_time['bare']:12.3f}"
+          f"{median_memory['zentavo'] / median_memory['bare']:16.3f}")
+
+
+if __name__ == "__main__":
+    main()
