@@ -4,10 +4,10 @@
 #include "app/ShutdownSignals.h"
 #include "app/Zentavo.h"
 #include "platform/toolkit/ApplicationSetUp.h"
+#include "platform/toolkit/Pictures.h"
 #include "ui/Zentavo003.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <iostream>
 #include <optional>
@@ -39,7 +39,7 @@ int main(int argc, char* argv[]) {
     QApplication application(toolkitArgc, toolkitArgv);
     toolkit::SetUpApplication();
     QApplication::setApplicationName(QStringLiteral("Zentavo"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/GREENPEPPER_ICO")));
+    QApplication::setWindowIcon(toolkit::LoadIcon("greenpepper.ico"));
     // Lets the desktop match the window with its installed launcher and icon.
     QApplication::setDesktopFileName(QStringLiteral(ZENTAVO_APP_ID));
     const ShutdownSignals shutdownSignals;

@@ -8,9 +8,9 @@
 #include "platform/toolkit/GroupControl.h"
 #include "platform/toolkit/ImageControl.h"
 #include "platform/toolkit/LineControl.h"
+#include "platform/toolkit/Pictures.h"
 #include "platform/toolkit/Text1252.h"
 
-#include <QIcon>
 #include <QLabel>
 
 namespace toolkit {
@@ -56,7 +56,7 @@ void Window::Private::Build(std::span<Decimal* const> bindings) {
     top->setObjectName(FromWindows1252(def.label));
     top->setWindowTitle(FromWindows1252(def.title));
     if (!def.icon.empty()) {
-        top->setWindowIcon(QIcon(ResourcePath(def.icon)));
+        top->setWindowIcon(LoadIcon(def.icon));
     }
     top->setFont(windowFont);
     // The whole palette, so that every control, those without colours of their own too,
@@ -204,7 +204,7 @@ QWidget* Window::Private::BuildButton(const ControlDef& control, ControlState& s
     button->setText(FromWindows1252(control.text));
     button->setFont(ResolveFont(control.font, def.font));
     if (!control.image.empty()) {
-        button->setIcon(QIcon(ResourcePath(control.image)));
+        button->setIcon(LoadIcon(control.image));
         button->setIconSize(QSize(16, 16));
     }
     button->setToolTip(FromWindows1252(control.tooltip));
@@ -223,7 +223,7 @@ QWidget* Window::Private::BuildButton(const ControlDef& control, ControlState& s
 }
 
 QWidget* Window::Private::BuildImage(const ControlDef& control) {
-    auto* image = new ImageControl(top.get(), QImage(ResourcePath(control.image)));
+    auto* image = new ImageControl(top.get(), LoadPicture(control.image));
     const int height = control.h == Natural ? 0 : units.ToPixelsY(control.h);
     QSize size = image->SizeForHeight(height);
     if (control.w != Natural) {

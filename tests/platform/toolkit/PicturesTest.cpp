@@ -1,0 +1,170 @@
+#include "platform/toolkit/Pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+
+#include <functional>
+#include <span>
+
+namespace {
+
+void Put(QByteArray& data, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        data.append(static_cast<char>(value >> (8 * i) & 0xFF));
+    }
+}
+
+struct IconFile {
+    int width = 16;
+    int height = 16;
+    int bitCount = 32;
+    int type = 1;
+    std::uint32_t compression = 0;
+    // The colour of pixel (x, y), y counted from the top, as 0xAARRGGBB.
+    std::function<QRgb(int, int)> pixel;
+    // Whether the 1-bit mask hides pixel (x, y).
+    std::function<bool(int, int)> hidden;
+};
+
+// An icon file of one uncompressed bitmap, written the way icon editors write them.
+QByteArray Write(const IconFile& icon) {
+    const int maskStride = (icon.width + 31) / 32 * 4;
+    const int colourBytes = icon.width * icon.height * icon.bitCount / 8;
+    const int size = 40 + colourBytes + maskStride * icon.height;
+    QByteArray data;
+    Put(data, 0, 2);
+    Put(data, static_cast<std::uint32_t>(icon.type), 2);
+    Put(data, 1, 2);
+    Put(data, static_cast<std::uint32_t>(icon.width), 1);
+    Put(data, static_cast<std::uint32_t>(icon.height), 1);
+    Put(data, 0, 2);
+    Put(data, 1, 2);
+    Put(data, static_cast<std::uint32_t>(icon.bitCount), 2);
+    Put(data, static_cast<std::uint32_t>(size), 4);
+    Put(data, 22, 4);
+    Put(data, 40, 4);
+    Put(data, static_cast<std::uint32_t>(icon.width), 4);
+    Put(data, static_cast<std::uint32_t>(icon.height * 2), 4);
+    Put(data, 1, 2);
+    Put(data, static_cast<std::uint32_t>(icon.bitCount), 2);
+    Put(data, icon.compression, 4);
+    Put(data, static_cast<std::uint32_t>(colourBytes + maskStride * icon.height), 4);
+    Put(data, 0, 16);
+    for (int y = icon.height - 1; y >= 0; --y) {
+        for (int x = 0; x < icon.width; ++x) {
+            Put(data, icon.pixel(x, y), icon.bitCount / 8);
+        }
+    }
+    for (int y = icon.height - 1; y >= 0; --y) {
+        QByteArray row(maskStride, '\0');
+        for (int x = 0; x < icon.width; ++x) {
+            if (icon.hidden(x, y)) {
+                row[x / 8] = static_cast<char>(row[x / 8] | (0x80 >> (x % 8)));
+            }
+        }
+        data.append(row);
+    }
+    return data;
+}
+
+QImage Decode(const QByteArray& data) {
+    return toolkit::DecodeIcon32(std::span(reinterpret_cast<const unsigned char*>(data.constData()),
+                                           static_cast<std::size_t>(data.size())));
+}
+
+// What Qt's own icon reader makes of the same bytes: the reference the decoder must match
+// once both are in the form they are drawn from.
+QImage ReadWithQt(const QByteArray& data) {
+    QByteArray copy = data;
+    QBuffer buffer(&copy);
+    QImageReader reader(&buffer, "ico");
+    return reader.read();
+}
+
+// A disc with a soft rim on a transparent ground, its mask agreeing with its alpha.
+QRgb Disc(int x, int y, int size) {
+    const int dx = 2 * x + 1 - size;
+    const int dy = 2 * y + 1 - size;
+    const int distance = dx * dx + dy * dy;
+    const int radius = size * size * 3 / 4;
+    if (distance > radius) {
+        return 0;
+    }
+    const int alpha = distance > radius * 3 / 4 ? 128 : 255;
+    return qRgba(200 + x % 50, 16 * (y % 16), 40, alpha);
+}
+
+TEST(Pictures, IconsDecodeAsQtsOwnReaderReadsThem) {
+    struct Row {
+        const char* name;
+        IconFile icon;
+    };
+    const Row rows[] = {
+        {"button icon with soft edges",
+         {16, 16, 32, 1, 0, [](int x, int y) { return Disc(x, y, 16); },
+          [](int x, int y) { return qAlpha(Disc(x, y, 16)) == 0; }}},
+        {"window icon, width not a multiple of 32",
+         {96, 96, 32, 1, 0, [](int x, int y) { return Disc(x, y, 96); },
+          [](int x, int y) { return qAlpha(Disc(x, y, 96)) == 0; }}},
+        {"not square",
+         {20, 7, 32, 1, 0, [](int x, int y) { return qRgba(x * 10, y * 30, 99, 255 - x); },
+          [](int, int) { return false; }}},
+        {"alpha bytes all zero hide everything, whatever the mask says",
+         {16, 16, 32, 1, 0, [](int x, int y) { return qRgba(x * 16, y * 16, 7, 0); },
+          [](int x, int y) { return x < y; }}},
+        {"mask bits over opaque pixels hide nothing",
+         {16, 16, 32, 1, 0, [](int x, int y) { return qRgba(x * 16, y * 16, 7, 255); },
+          [](int x, int y) { return x < y; }}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QByteArray data = Write(row.icon);
+        const QImage reference = ReadWithQt(data);
+        ASSERT_FALSE(reference.isNull());
+        const QImage decoded = Decode(data).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(decoded.isNull());
+        EXPECT_EQ(decoded.size(), reference.size());
+        EXPECT_EQ(decoded, reference);
+    }
+}
+
+TEST(Pictures, DataTheDecoderDoesNotReadGivesANullImage) {
+    const auto opaque = [](int, int) { return qRgba(1, 2, 3, 255); };
+    const auto shown = [](int, int) { return false; };
+    const QByteArray good = Write({8, 8, 32, 1, 0, opaque, shown});
+    struct Row {
+        const char* name;
+        QByteArray data;
+    };
+    const Row rows[] = {
+        {"nothing", QByteArray()},
+        {"directory only", good.left(6)},
+        {"cut off in the pixels", good.left(22 + 40 + 8 * 8 * 4 - 1)},
+        {"cursor, not icon", Write({8, 8, 32, 2, 0, opaque, shown})},
+        {"24-bit colour", Write({8, 8, 24, 1, 0, opaque, shown})},
+        {"compressed bitmap", Write({8, 8, 32, 1, 3, opaque, shown})},
+        {"bitmap beyond the end",
+         [&] {
+             QByteArray data = good;
+             data[21] = static_cast<char>(0x7F);
+             return data;
+         }()},
+    };
+    ASSERT_FALSE(Decode(good).isNull());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(Decode(row.data).isNull());
+    }
+}
+
+TEST(Pictures, AMissingPictureIsANullImageAndAnEmptyIcon) {
+    EXPECT_TRUE(toolkit::LoadPicture("missing.ico").isNull());
+    EXPECT_TRUE(toolkit::LoadPicture("missing.jpg").isNull());
+    EXPECT_TRUE(toolkit::LoadIcon("missing.ico").isNull());
+}
+
+} // namespace
