@@ -77,8 +77,7 @@ void CalculatorWindowManager::Reset(std::uint8_t force) {
 }
 
 std::uint8_t CalculatorWindowManager::TakeEvent() {
-    runtime::Trace("ThisWindow.TakeEvent " + std::to_string(window_.Event()) + " " +
-                   std::to_string(window_.Field()));
+    runtime::Trace("ThisWindow.TakeEvent ", window_.Event(), " ", window_.Field());
     // The link sees every event first and cannot keep it from the window manager.
     hyperActive_.TakeEvent();
     return WindowManager::TakeEvent();

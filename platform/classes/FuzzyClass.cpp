@@ -15,8 +15,7 @@ void FuzzyClass::Init() {
 }
 
 void FuzzyClass::SetOption(std::uint8_t option, std::uint8_t value) {
-    runtime::Trace("FuzzyClass.SetOption(" + std::to_string(option) + "," + std::to_string(value) +
-                   ")");
+    runtime::Trace("FuzzyClass.SetOption(", option, ",", value, ")");
     if (option == NoCaseOption)
         noCase_ = value != 0;
     else if (option == WordOnlyOption)

@@ -87,8 +87,7 @@ INIClass::~INIClass() {
 
 void INIClass::Init(std::string_view fileName, std::int32_t nvType, std::int32_t extraData) {
     std::lock_guard guard(critSect_);
-    runtime::Trace("INIClass.Init(" + std::string(fileName) + "," + std::to_string(nvType) + "," +
-                   std::to_string(extraData) + ")");
+    runtime::Trace("INIClass.Init(", fileName, ",", nvType, ",", extraData, ")");
     fileName_ = Truncated(std::string(fileName), MaxFileName);
     nvType_ = nvType;
     extraData_ = extraData;

@@ -23,10 +23,7 @@ std::atomic<std::uint32_t> NextThread{2};
 void RunHook(std::string_view what, const ModuleDescription& module, Hook hook) {
     if (!hook)
         return;
-    std::string line(what);
-    line += ' ';
-    line += module.name;
-    Trace(line);
+    Trace(what, " ", module.name);
     hook();
 }
 

@@ -14,9 +14,13 @@ TraceSink SetTraceSink(TraceSink sink) {
     return std::exchange(Sink(), std::move(sink));
 }
 
-void Trace(std::string_view what) {
+bool Tracing() {
+    return static_cast<bool>(Sink());
+}
+
+void TraceLine(std::string_view line) {
     if (auto& sink = Sink())
-        sink(what);
+        sink(line);
 }
 
 } // namespace runtime

@@ -213,8 +213,7 @@ void Window::Private::Deliver(int ev, int control) {
 
 std::uint8_t Window::Private::Dispatch() {
     const QueuedEvent current = queue.Current();
-    runtime::Trace("toolkit.Event " + std::to_string(current.event) + " " +
-                   std::to_string(current.control));
+    runtime::Trace("toolkit.Event ", current.event, " ", current.control);
     return handler ? handler() : Level::Benign;
 }
 
