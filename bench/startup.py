@@ -8,9 +8,10 @@ Under an X server of its own (Xvfb, display chosen with -displayfd), the two pro
 started in turns, each in a fresh scratch working directory, N times each after one unmeasured
 warm-up of each. For every run it takes the time from just before exec to the first MapNotify
 of a top-level window (a small X client listening on the root window, so measuring costs an
-event read, not a poll), waits S seconds so that the first paint is part of the figure, ends
-the program with SIGTERM and reads its peak resident memory from wait4. It prints the medians
-and the ratios calculator / bare.
+event read, not a poll) and the processor time that the program's threads had used by then
+(from /proc, which is steadier than the wall clock on a busy machine), waits S seconds so that
+the first paint is part of the figure, ends the program with SIGTERM and reads its peak
+resident memory from wait4. It prints the medians and the ratios calculator / bare.
 """
 
 import argparse
@@ -99,8 +100,20 @@ def start_x_server():
     return server, int(number)
 
 
+def cpu_seconds(pid):
+    """Processor time used so far by all threads of `pid`."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
+                total += int(stat.read().split()[0])
+        except (FileNotFoundError, ProcessLookupError):
+            pass  # a thread that ended in between
+    return total / 1e9
+
+
 def run_once(program, environment, watcher, settle):
-    """(seconds to map, peak resident KiB) of one start of `program`."""
+    """(seconds to map, processor seconds to map, peak resident KiB) of one start."""
     scratch = tempfile.mkdtemp(prefix="zentavo-startup-")
     try:
         watcher.drain()
@@ -108,14 +121,16 @@ def run_once(program, environment, watcher, settle):
         child = subprocess.Popen([program], cwd=scratch, env=environment,
                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         mapped = watcher.wait_for_map(start + 30)
+        cpu = None
         if mapped is not None:
+            cpu = cpu_seconds(child.pid)
             time.sleep(settle)
         child.send_signal(signal.SIGTERM)
         _, status, usage = os.wait4(child.pid, 0)
         child.returncode = os.waitstatus_to_exitcode(status)
         if mapped is None:
             raise RuntimeError(f"{program} mapped no window within 30 s")
-        return mapped - start, usage.ru_maxrss
+        return mapped - start, cpu, usage.ru_maxrss
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
 
@@ -151,13 +166,15 @@ def main():
                                               stderr=subprocess.DEVNULL)
             time.sleep(1)
         times = {name: [] for name in programs}
+        cpu = {name: [] for name in programs}
         memory = {name: [] for name in programs}
         for name, path in programs.items():
             run_once(path, environment, watcher, options.settle)
         for _ in range(options.runs):
             for name, path in programs.items():
-                seconds, kib = run_once(path, environment, watcher, options.settle)
+                seconds, cpu_used, kib = run_once(path, environment, watcher, options.settle)
                 times[name].append(seconds)
+                cpu[name].append(cpu_used)
                 memory[name].append(kib)
     finally:
         for process in (window_manager, server):
@@ -165,14 +182,17 @@ def main():
                 process.terminate()
                 process.wait()
 
-    median_time = {name: statistics.median(values) for name, values in times.items()}
-    median_memory = {name: statistics.median(values) for name, values in memory.items()}
-    print(f"{options.runs} runs each, interleaved")
-    print(f"{'':10}{'map (ms)':>12}{'peak RSS (KiB)':>16}")
+    columns = [("map (ms)", times, 1000, ".1f"), ("CPU to map (ms)", cpu, 1000, ".1f"),
+               ("peak RSS (KiB)", memory, 1, ".0f")]
+    medians = [{name: statistics.median(values[name]) for name in programs}
+               for _, values, _, _ in columns]
+    print(f"{options.runs} runs each, interleaved; medians")
+    print(f"{'':10}" + "".join(f"{title:>17}" for title, _, _, _ in columns))
     for name in programs:
-        print(f"{name:10}{median_time[name] * 1000:12.1f}{median_memory[name]:16.0f}")
-    print(f"{'ratio':10}{median_time['zentavo'] / median_time['bare']:12.3f}"
-          f"{median_memory['zentavo'] / median_memory['bare']:16.3f}")
+        print(f"{name:10}" + "".join(f"{median[name] * scale:17{form}}"
+                                     for median, (_, _, scale, form) in zip(medians, columns)))
+    print(f"{'ratio':10}" + "".join(f"{median['zentavo'] / median['bare']:17.3f}"
+                                    for median in medians))
 
 
 if __name__ == "__main__":
