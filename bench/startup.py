@@ -112,6 +112,17 @@ def cpu_seconds(pid):
     return total / 1e9
 
 
+def start_session_bus():
+    """A D-Bus session bus of our own, as a desktop session has, so that neither program
+    autolaunches one that would outlive the run; (process, address)."""
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    address = bus.stdout.readline().strip()
+    if not address:
+        raise RuntimeError("dbus-daemon did not start")
+    return bus, address
+
+
 def run_once(program, environment, watcher, settle):
     """(seconds to map, processor seconds to map, peak resident KiB) of one start."""
     scratch = tempfile.mkdtemp(prefix="zentavo-startup-")
@@ -156,8 +167,11 @@ def main():
 
     server, display = start_x_server()
     window_manager = None
+    bus = None
     try:
-        environment = dict(os.environ, DISPLAY=f":{display}", QT_QPA_PLATFORM="xcb")
+        bus, bus_address = start_session_bus()
+        environment = dict(os.environ, DISPLAY=f":{display}", QT_QPA_PLATFORM="xcb",
+                           DBUS_SESSION_BUS_ADDRESS=bus_address)
         environment.pop("QT_QPA_PLATFORMTHEME", None)
         watcher = MapWatcher(display)
         if options.wm:
@@ -177,7 +191,7 @@ def main():
                 cpu[name].append(cpu_used)
                 memory[name].append(kib)
     finally:
-        for process in (window_manager, server):
+        for process in (window_manager, bus, server):
             if process is not None:
                 process.terminate()
                 process.wait()

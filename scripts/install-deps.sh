@@ -20,6 +20,8 @@ packages=(
     dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db
     # the website link over AT-SPI, as a screen reader sees it
     dbus at-spi2-core python3-pyatspi
+    # the start-up benchmark's session bus
+    dbus-daemon
 )
 
 missing=()
