@@ -157,9 +157,11 @@ def main():
     parser.add_argument("--wm", action="store_true", help="run openbox on the server as well")
     options = parser.parse_args()
 
+    # Absolute, since each program starts in a scratch directory of its own.
+    build = os.path.abspath(options.build)
     programs = {
-        "zentavo": os.path.join(options.build, "app", "zentavo"),
-        "bare": os.path.join(options.build, "bench", "bare_window"),
+        "zentavo": os.path.join(build, "app", "zentavo"),
+        "bare": os.path.join(build, "bench", "bare_window"),
     }
     for path in programs.values():
         if not os.access(path, os.X_OK):
