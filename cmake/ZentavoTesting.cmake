@@ -6,7 +6,7 @@ function(zentavo_add_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     # Tests include their shared helpers qualified by folder too: "tests/support/...".
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    zentavo_folder_headers(${name} tests)
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
