@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontInfo>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -50,6 +51,14 @@ TEST_F(ApplicationSetUp, NamesOfTheDefinitionsFacesFindTheInstalledOnes) {
     EXPECT_EQ(Substitute("Microsoft Sans Serif"), "liberation sans");
     EXPECT_EQ(Substitute("Segoe Print"), "comic neue");
     EXPECT_EQ(Substitute("Liberation Sans"), "liberation sans") << "an installed face stays";
+}
+
+TEST_F(ApplicationSetUp, TheDialogFaceIsTheApplicationsDefault) {
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 14));
+    toolkit::SetUpApplication();
+    const QFontInfo used(QApplication::font());
+    EXPECT_EQ(used.family().toStdString(), "Liberation Sans");
+    EXPECT_EQ(QApplication::font().pointSize(), 8);
 }
 
 TEST_F(ApplicationSetUp, BuildingAWindowLeavesTheApplicationsStyleAlone) {
