@@ -1,3 +1,4 @@
+#include "tests/e2e/Openbox.h"
 #include "tests/e2e/XServer.h"
 #include "tests/support/ScratchDirectory.h"
 
@@ -111,36 +112,13 @@ public:
         instance = this;
         if (!server_.Start())
             return;
-        windowManager_ = Spawn({"openbox", "--sm-disable"},
-                               {"DISPLAY=" + server_.Display(), "PATH=/usr/bin:/bin"}, "/",
-                               "/dev/null", "/dev/null");
-        if (windowManager_ <= 0)
-            return;
-        // A window that maps before the window manager runs may never get managed; the
-        // manager's check window on the root says that it runs.
-        const ScratchDirectory scratch;
-        const Clock::time_point started = Clock::now();
-        while (Clock::now() - started < WindowBound) {
-            const std::string root = Output({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"},
-                                            server_.Display(), scratch.Path());
-            if (root.find("window id") != std::string::npos) {
-                up_ = true;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-    }
-    void TearDown() override {
-        if (windowManager_ > 0) {
-            ::kill(windowManager_, SIGTERM);
-            ::waitpid(windowManager_, nullptr, 0);
-        }
+        up_ = windowManager_.Start(server_.Display());
     }
 
 private:
     static inline Desktop* instance = nullptr;
     XServer server_;
-    pid_t windowManager_ = -1;
+    Openbox windowManager_;
     bool up_ = false;
 };
 

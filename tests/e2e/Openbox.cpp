@@ -1,28 +1,40 @@
 #include "tests/e2e/Openbox.h"
 
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTest>
-
+#include <algorithm>
+#include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <spawn.h>
+#include <string>
+#include <string_view>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
+namespace fs = std::filesystem;
+
 namespace {
 
-// Generous: openbox is up within a fraction of a second.
-constexpr int StartBound = 10000; // ms
+// Generous: openbox is up within a fraction of a second, a few on a loaded machine.
+constexpr auto StartBound = std::chrono::seconds(30);
 
-// A window manager announces itself on the root window.
-bool Managed() {
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"),
-                {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-    return xprop.waitForFinished() && xprop.exitCode() == 0 &&
-           xprop.readAllStandardOutput().contains("window id");
+bool OnPath(const char* program) {
+    const char* path = std::getenv("PATH");
+    std::string rest = path != nullptr ? path : "/usr/bin:/bin";
+    std::size_t start = 0;
+    while (start <= rest.size()) {
+        const std::size_t end = std::min(rest.find(':', start), rest.size());
+        const fs::path candidate = fs::path(rest.substr(start, end - start)) / program;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 } // namespace
@@ -35,23 +47,62 @@ Openbox::~Openbox() {
 }
 
 bool Openbox::Available() {
-    return !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty();
+    return OnPath("openbox") && OnPath("touch");
 }
 
-bool Openbox::Start() {
-    char program[] = "openbox";
-    char noSession[] = "--sm-disable";
-    char* argv[] = {program, noSession, nullptr};
+bool Openbox::Start(const std::string& display) {
+    // Choice: openbox is ready when it runs its --startup command, not when its check
+    // window is on the root: it puts that window up early, and a window that maps between
+    // the two can wait unmanaged, unmapped and without focus until some other X traffic
+    // wakes openbox. The command marks a file in a directory of our own.
+    std::string pattern = (fs::temp_directory_path() / "zentavo-openbox-XXXXXX").string();
+    if (pattern.find('\'') != std::string::npos || ::mkdtemp(pattern.data()) == nullptr)
+        return false;
+    const fs::path directory = pattern;
+    const fs::path ready = directory / "ready";
+
+    std::vector<std::string> args = {"openbox", "--sm-disable", "--startup",
+                                     "touch '" + ready.string() + "'"};
+    std::vector<std::string> env;
+    for (char** var = environ; *var != nullptr; ++var) {
+        if (display.empty() || std::string_view(*var).substr(0, 8) != "DISPLAY=")
+            env.emplace_back(*var);
+    }
+    if (!display.empty())
+        env.push_back("DISPLAY=" + display);
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& var : env)
+        envp.push_back(var.data());
+    envp.push_back(nullptr);
+
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawnp(&pid_, program, &actions, nullptr, argv, environ);
+    const int spawned = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
+    bool up = false;
     if (spawned != 0) {
         pid_ = -1;
-        return false;
+    } else {
+        const auto started = std::chrono::steady_clock::now();
+        while (!up && std::chrono::steady_clock::now() - started < StartBound) {
+            std::error_code error;
+            up = fs::exists(ready, error);
+            if (!up && waitpid(pid_, nullptr, WNOHANG) == pid_) {
+                pid_ = -1; // openbox gave up, e.g. another window manager runs
+                break;
+            }
+            if (!up)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
     }
-    return QTest::qWaitFor(Managed, StartBound);
+    std::error_code error;
+    fs::remove_all(directory, error);
+    return up;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <string>
 #include <sys/types.h>
 
-// The openbox window manager on the display in $DISPLAY, for the lifetime of the object: it
-// hands out the focus, stacks and decorates windows as on a desktop. Start() returns once
-// openbox manages the screen; the destructor stops it.
+// The openbox window manager on an X display, for the lifetime of the object: it hands out
+// the focus, stacks and decorates windows as on a desktop. Start() returns once openbox has
+// finished starting and handles the windows that map from then on; the destructor stops it.
+// Plain C++, so tests without Qt use it too.
 class Openbox {
 public:
     Openbox() = default;
@@ -12,8 +14,9 @@ public:
     Openbox(const Openbox&) = delete;
     Openbox& operator=(const Openbox&) = delete;
 
-    bool Start();
-    // Whether openbox and the tools to see it are on this machine.
+    // On `display`, or on the one in $DISPLAY when empty.
+    bool Start(const std::string& display = {});
+    // Whether openbox is on this machine.
     static bool Available();
 
 private:

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QProcess>
@@ -33,10 +34,30 @@ void Xdotool(const QStringList& args) {
         << args.join(' ').toStdString();
 }
 
+// Counts the mouse button releases that reach a control.
+class Releases : public QObject {
+public:
+    explicit Releases(QWidget* control) { control->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease)
+            ++count;
+        return false;
+    }
+};
+
+// Returns once the click has reached the control. The window manager holds a click on its
+// way to the window while it decides about the focus, and lets keys typed meanwhile pass:
+// on a loaded machine, keys typed right after the click would land before it.
 void ClickOn(QWidget* control) {
+    const Releases releases(control);
     const QPoint centre = control->mapToGlobal(control->rect().center());
     Xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
              QStringLiteral("click"), QStringLiteral("1")});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return releases.count > 0; }, Bound))
+        << control->objectName().toStdString();
 }
 
 QString Text(QWidget& window, const char* name) {
