@@ -137,7 +137,7 @@ class UnderOpenbox : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!XServer::Available() || !HaveTools() || !Openbox::Available()) {
-            GTEST_SKIP() << "no Xvfb, xdotool, xprop or openbox on this machine";
+            GTEST_SKIP() << "no Xvfb, xdotool or openbox on this machine";
         }
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"));
         ASSERT_TRUE(openbox.Start());
