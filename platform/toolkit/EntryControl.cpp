@@ -46,8 +46,7 @@ constexpr int LineEditMargin = 2;
 
 } // namespace
 
-EntryControl::EntryControl(QWidget* parent, Hooks hooks)
-    : QLineEdit(parent), hooks_(std::move(hooks)) {
+EntryControl::EntryControl(QWidget* parent) : QLineEdit(parent) {
     InstallEntryAccessibility();
     // The guard, not a length limit, decides: a limit would cut, and report the cut too.
     setMaxLength(std::numeric_limits<int>::max());
@@ -101,20 +100,20 @@ void EntryControl::focusInEvent(QFocusEvent* event) {
     if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason) {
         selectAll();
     }
-    hooks_.focusIn();
+    Q_EMIT focusGained();
 }
 
 void EntryControl::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
     if (event->reason() != Qt::PopupFocusReason) {
-        hooks_.accept();
+        Q_EMIT acceptRequested();
     }
-    hooks_.focusOut();
+    Q_EMIT focusLost();
 }
 
 void EntryControl::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        hooks_.accept();
+        Q_EMIT acceptRequested();
         selectAll();
         event->accept();
         return;

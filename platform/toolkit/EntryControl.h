@@ -2,8 +2,6 @@
 
 #include <QLineEdit>
 
-#include <functional>
-
 namespace toolkit {
 
 // A one-line field that tells its window when it gains the focus, and when its input is
@@ -26,13 +24,7 @@ public:
     // Far beyond any number a field takes, yet short enough to keep a field responsive.
     static constexpr int LongestText = 32767;
 
-    struct Hooks {
-        std::function<void()> focusIn;
-        std::function<void()> focusOut;
-        std::function<void()> accept;
-    };
-
-    EntryControl(QWidget* parent, Hooks hooks);
+    explicit EntryControl(QWidget* parent);
 
     // Shows `text`, unedited. When that text is already shown, the selection and the caret
     // stay as they are. `spoken` is what a screen reader reads instead of `text` (empty:
@@ -42,6 +34,12 @@ public:
     QString SpokenText() const;
     // How many `c` fill the visible width of the field.
     int CharactersAcross(QChar c) const;
+
+Q_SIGNALS:
+    void focusGained();
+    // Before focusLost, when the focus leaves for anything but a popup menu.
+    void acceptRequested();
+    void focusLost();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -56,7 +54,6 @@ private:
     void StartEditing(bool inserts);
     void TellSpokenChange(const QString& before, const QString& after);
 
-    Hooks hooks_;
     bool selectOnRelease_ = false;
     bool blank_ = false;
     QString spoken_; // empty while the text speaks for itself

@@ -167,25 +167,22 @@ QWidget* Window::Private::BuildLabel(const ControlDef& control, ControlState& st
 }
 
 QWidget* Window::Private::BuildEntry(const ControlDef& control, ControlState& state, int id) {
-    EntryControl::Hooks hooks;
+    auto* entry = new EntryControl(top.get());
     // A finished window, or one being taken down, neither restyles nor stores anything.
-    hooks.focusIn = [this, id] {
+    const auto focusChanged = [this, id](bool focused) {
         if (queue.Finished())
             return;
-        State(id)->focused = true;
+        State(id)->focused = focused;
         ApplyColors(id);
     };
-    hooks.focusOut = [this, id] {
-        if (queue.Finished())
-            return;
-        State(id)->focused = false;
-        ApplyColors(id);
-    };
-    hooks.accept = [this, id] {
+    QObject::connect(entry, &EntryControl::focusGained, entry,
+                     [focusChanged] { focusChanged(true); });
+    QObject::connect(entry, &EntryControl::focusLost, entry,
+                     [focusChanged] { focusChanged(false); });
+    QObject::connect(entry, &EntryControl::acceptRequested, entry, [this, id] {
         if (!queue.Finished())
             CommitEntry(id);
-    };
-    auto* entry = new EntryControl(top.get(), std::move(hooks));
+    });
     entry->setFont(ResolveFont(control.font, def.font));
     entry->setAlignment(ToAlignment(control.justify));
     entry->setReadOnly(control.readOnly);
