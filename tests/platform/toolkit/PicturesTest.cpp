@@ -12,9 +12,11 @@
 
 namespace {
 
+// Little-endian; past the value's four bytes come zeros.
 void Put(QByteArray& data, std::uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) {
-        data.append(static_cast<char>(value >> (8 * i) & 0xFF));
+        data.append(static_cast<char>(value & 0xFF));
+        value >>= 8;
     }
 }
 
