@@ -61,9 +61,7 @@ void EntryControl::ShowText(const QString& text, bool blank, const QString& spok
     if (text != this->text() || newSpoken != spoken_) {
         // A screen reader's copy of the text follows every step: from the spoken text back
         // to the shown one, the line edit's own change, then on to the new spoken text.
-        if (!spoken_.isEmpty()) {
-            TellSpokenChange(std::exchange(spoken_, QString()), this->text());
-        }
+        SpeakShownText();
         if (text != this->text()) {
             setText(text);
         }
@@ -144,11 +142,15 @@ void EntryControl::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void EntryControl::StartEditing(bool inserts) {
-    if (!spoken_.isEmpty()) {
-        TellSpokenChange(std::exchange(spoken_, QString()), text());
-    }
+    SpeakShownText();
     if (inserts && blank_ && !isModified()) {
         selectAll();
+    }
+}
+
+void EntryControl::SpeakShownText() {
+    if (!spoken_.isEmpty()) {
+        TellSpokenChange(std::exchange(spoken_, QString()), text());
     }
 }
 

@@ -52,6 +52,8 @@ private:
     // The user starts to change the text: a screen reader that read the spoken text is told
     // that it now reads the text itself, and what `inserts` text replaces a blank whole.
     void StartEditing(bool inserts);
+    // A phrase that stood for the text gives way to the text, and a screen reader hears it.
+    void SpeakShownText();
     void TellSpokenChange(const QString& before, const QString& after);
 
     bool selectOnRelease_ = false;
