@@ -113,6 +113,13 @@ void ClickIntoEachField(QWidget& window, int clicks) {
     ClickOn(Find<QWidget>(window, "?Button3"));
 }
 
+// The worked example typed into the focused Cost Price; two Tabs reach Selling Price.
+void TypeTheExampleWithTabs() {
+    Type("150");
+    Keys({QStringLiteral("Tab"), QStringLiteral("Tab")});
+    Type("200");
+}
+
 void CloseWithTheButton(QWidget& window) {
     ClickOn(Find<QWidget>(window, "?Close"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, Bound));
@@ -158,13 +165,11 @@ struct Way {
 };
 
 // The worked example entered as a new user would, without ever selecting a field's text.
-// From Cost Price, two Tabs reach Selling Price; five more reach Calculate.
+// From Selling Price, five Tabs reach Calculate.
 const Way Ways[] = {
     {"type_at_start_up",
      [](QWidget& window) {
-         Type("150");
-         Keys({QStringLiteral("Tab"), QStringLiteral("Tab")});
-         Type("200");
+         TypeTheExampleWithTabs();
          ClickOn(Find<QWidget>(window, "?Button3"));
      }},
     {"click_once_into_each_field", [](QWidget& window) { ClickIntoEachField(window, 1); }},
@@ -179,16 +184,12 @@ const Way Ways[] = {
          Activate(other);
          EXPECT_FALSE(window.isActiveWindow());
          Activate(window);
-         Type("150");
-         Keys({QStringLiteral("Tab"), QStringLiteral("Tab")});
-         Type("200");
+         TypeTheExampleWithTabs();
          ClickOn(Find<QWidget>(window, "?Button3"));
      }},
     {"enter_on_the_focused_button",
      [](QWidget&) {
-         Type("150");
-         Keys({QStringLiteral("Tab"), QStringLiteral("Tab")});
-         Type("200");
+         TypeTheExampleWithTabs();
          Keys({QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
                QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Return")});
      }},
