@@ -35,25 +35,25 @@ QImage Grab(QWidget* widget) {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
+// No focus: a field with the focus shows its focus colours and a blinking cursor.
+QImage GrabWithoutFocus(QWidget* window) {
+    if (QWidget* focus = window->focusWidget()) {
+        focus->clearFocus();
+    }
+    return Grab(window);
+}
+
 QImage Render(toolkit::Window& window) {
     window.Open();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.Handle()));
-    // No focus: a field with the focus shows its focus colours and a blinking cursor.
-    if (QWidget* focus = window.Handle()->focusWidget()) {
-        focus->clearFocus();
-    }
-    return Grab(window.Handle());
+    return GrabWithoutFocus(window.Handle());
 }
 
 // The window as the program shows it: opened by Main, the website link set up.
 QImage RenderMain() {
     QImage image;
     RunMainWith([&image](QWidget& window) {
-        // No focus: a field with the focus shows its focus colours and a blinking cursor.
-        if (QWidget* focus = window.focusWidget()) {
-            focus->clearFocus();
-        }
-        image = Grab(&window);
+        image = GrabWithoutFocus(&window);
         window.close();
     });
     return image;
@@ -100,10 +100,24 @@ protected:
     QImage image;
 };
 
-bool Differs(QRgb a, QRgb b) {
-    return std::abs(qRed(a) - qRed(b)) > ChannelTolerance ||
-           std::abs(qGreen(a) - qGreen(b)) > ChannelTolerance ||
-           std::abs(qBlue(a) - qBlue(b)) > ChannelTolerance;
+// The pixels of `a` and `b` that differ by more than `tolerance` in a colour channel; every
+// pixel when their sizes differ.
+long DifferingPixels(const QImage& a, const QImage& b, int tolerance) {
+    if (a.size() != b.size()) {
+        return static_cast<long>(a.width()) * a.height();
+    }
+    const auto differs = [tolerance](QRgb p, QRgb q) {
+        return std::abs(qRed(p) - qRed(q)) > tolerance ||
+               std::abs(qGreen(p) - qGreen(q)) > tolerance ||
+               std::abs(qBlue(p) - qBlue(q)) > tolerance;
+    };
+    long differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            differing += differs(a.pixel(x, y), b.pixel(x, y)) ? 1 : 0;
+        }
+    }
+    return differing;
 }
 
 TEST(Render, WindowLooksLikeTheReference) {
@@ -118,12 +132,7 @@ TEST(Render, WindowLooksLikeTheReference) {
     ASSERT_FALSE(expected.isNull()) << "no reference picture at " << reference.toStdString();
     ASSERT_EQ(rendered.size(), expected.size());
 
-    long differing = 0;
-    for (int y = 0; y < rendered.height(); ++y) {
-        for (int x = 0; x < rendered.width(); ++x) {
-            differing += Differs(rendered.pixel(x, y), expected.pixel(x, y)) ? 1 : 0;
-        }
-    }
+    const long differing = DifferingPixels(rendered, expected, ChannelTolerance);
     const double share = static_cast<double>(differing) / (rendered.width() * rendered.height());
     if (share > DifferingShare) {
         rendered.save(QStringLiteral("window-rendered.png"));
@@ -151,29 +160,13 @@ Looks RenderLooks(DarkWhen when) {
         if (when == DarkWhen::Meanwhile) {
             dark.emplace();
         }
-        if (QWidget* focus = window.focusWidget()) {
-            focus->clearFocus();
-        }
-        looks.window = Grab(&window);
+        looks.window = GrabWithoutFocus(&window);
         auto* calculate = Find<QPushButton>(window, "?Button3");
         calculate->setFocus(Qt::TabFocusReason);
         looks.focusedButton = Grab(calculate);
         window.close();
     });
     return looks;
-}
-
-long DifferingPixels(const QImage& a, const QImage& b) {
-    if (a.size() != b.size()) {
-        return static_cast<long>(a.width()) * a.height();
-    }
-    long differing = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            differing += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-        }
-    }
-    return differing;
 }
 
 // Every colour comes from the definition: the window looks the same, pixel for pixel, on a
@@ -189,8 +182,9 @@ TEST(Render, DarkDesktopThemeChangesNothing) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         const Looks dark = RenderLooks(row.when);
-        const long window = DifferingPixels(dark.window, light.window);
-        const long button = DifferingPixels(dark.focusedButton, light.focusedButton);
+        // Pixel for pixel: no tolerance.
+        const long window = DifferingPixels(dark.window, light.window, 0);
+        const long button = DifferingPixels(dark.focusedButton, light.focusedButton, 0);
         if (window != 0 || button != 0) {
             dark.window.save(QStringLiteral("window-%1.png").arg(QLatin1String(row.name)));
             dark.focusedButton.save(QStringLiteral("button-%1.png").arg(QLatin1String(row.name)));
