@@ -586,7 +586,7 @@ TEST(WindowColours, ControlsWithoutColoursKeepTheToolkitsOwnOnADarkDesktop) {
     };
     const Row rows[] = {
         {"window background from the definition", toolkit::WindowId, QPalette::Active,
-         QPalette::Window, 0xD9D7A3},
+         QPalette::Window, toolkit_test::Khaki},
         {"label text", Label, QPalette::Active, QPalette::WindowText, toolkit::DefaultTextColor},
         {"label text, window inactive", Label, QPalette::Inactive, QPalette::WindowText,
          toolkit::DefaultTextColor},
@@ -599,7 +599,7 @@ TEST(WindowColours, ControlsWithoutColoursKeepTheToolkitsOwnOnADarkDesktop) {
          toolkit::DefaultTextColor},
         {"button text", Go, QPalette::Active, QPalette::ButtonText, toolkit::DefaultTextColor},
         {"button face", Go, QPalette::Active, QPalette::Button, toolkit::DefaultFace},
-        {"group frame's window", Group, QPalette::Active, QPalette::Window, 0xD9D7A3},
+        {"group frame's window", Group, QPalette::Active, QPalette::Window, toolkit_test::Khaki},
     };
     const auto check = [&rows](const toolkit::Window& window) {
         for (const Row& row : rows) {
