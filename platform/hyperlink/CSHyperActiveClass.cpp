@@ -232,16 +232,8 @@ void CSHyperActiveClass::SetOpenerAnswerTime(std::chrono::milliseconds time) {
     shell_->SetAnswerTime(time);
 }
 
-CSHyperActiveClass::Link* CSHyperActiveClass::Find(std::int32_t control) {
-    return FindLink(control);
-}
-
-const CSHyperActiveClass::Link* CSHyperActiveClass::Find(std::int32_t control) const {
-    return FindLink(control);
-}
-
 // The list owns its links, so even a const list hands out links that can change.
-CSHyperActiveClass::Link* CSHyperActiveClass::FindLink(std::int32_t control) const {
+CSHyperActiveClass::Link* CSHyperActiveClass::Find(std::int32_t control) const {
     for (const auto& link : links_) {
         if (link->control == control) {
             return link.get();

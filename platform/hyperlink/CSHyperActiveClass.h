@@ -115,9 +115,7 @@ private:
         std::unique_ptr<HotAreaFollower> follower;
     };
 
-    Link* Find(std::int32_t control);
-    const Link* Find(std::int32_t control) const;
-    Link* FindLink(std::int32_t control) const;
+    Link* Find(std::int32_t control) const;
     Link* OfEvent();
     QString Address(const Link& link) const;
     void PlaceHotArea(const Link& link);
