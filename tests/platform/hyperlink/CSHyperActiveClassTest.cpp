@@ -404,6 +404,11 @@ Spoken SpokenOf(QWidget* control) {
             actions != nullptr ? actions->actionNames() : QStringList()};
 }
 
+void PressAsAssistiveTechnology(QWidget* control) {
+    QAccessible::queryAccessibleInterface(control)->actionInterface()->doAction(
+        QAccessibleActionInterface::pressAction());
+}
+
 TEST_F(CSHyperActiveClassTest, AssistiveTechnologySeesALinkItCanPress) {
     const Spoken link = SpokenOf(window.Control(Link));
     EXPECT_EQ(link.role, QAccessible::Link);
@@ -418,17 +423,13 @@ TEST_F(CSHyperActiveClassTest, AssistiveTechnologySeesALinkItCanPress) {
     EXPECT_TRUE(note.actions.isEmpty());
 
     // Pressing it is a click: the shown text goes to the shell, and not in the accept-all pass.
-    QAccessible::queryAccessibleInterface(window.Control(Link))
-        ->actionInterface()
-        ->doAction(QAccessibleActionInterface::pressAction());
+    PressAsAssistiveTechnology(window.Control(Link));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !opener.Calls().empty(); }, Bound));
     WaitForOpeners();
     EXPECT_EQ(opener.Calls(), std::vector<QStringList>{{QStringLiteral("http://www.example.com")}});
 
     window.SetProperty(toolkit::Property::AcceptAll, 1);
-    QAccessible::queryAccessibleInterface(window.Control(Link))
-        ->actionInterface()
-        ->doAction(QAccessibleActionInterface::pressAction());
+    PressAsAssistiveTechnology(window.Control(Link));
     QCoreApplication::processEvents();
     WaitForOpeners();
     EXPECT_EQ(opener.Calls().size(), 1U);
