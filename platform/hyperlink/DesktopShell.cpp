@@ -59,6 +59,18 @@ int ResultForStartFailure(const QString& program) {
     return shell::OutOfResources;
 }
 
+// The xdg-open processes under `parent` that have not exited and that `counts` holds for.
+template <typename Test> int CountRunning(const QObject& parent, Test counts) {
+    int running = 0;
+    for (const QObject* child : parent.children()) {
+        const auto* process = qobject_cast<const QProcess*>(child);
+        if (process != nullptr && process->state() != QProcess::NotRunning && counts(*process)) {
+            ++running;
+        }
+    }
+    return running;
+}
+
 } // namespace
 
 DesktopShell::DesktopShell() : processes_(std::make_unique<QObject>()) {}
@@ -119,26 +131,14 @@ int DesktopShell::Open(const QString& file, Report report) {
 }
 
 int DesktopShell::Running() const {
-    int running = 0;
-    for (const QObject* child : processes_->children()) {
-        const auto* process = qobject_cast<const QProcess*>(child);
-        if (process != nullptr && process->state() != QProcess::NotRunning) {
-            ++running;
-        }
-    }
-    return running;
+    return CountRunning(*processes_, [](const QProcess&) { return true; });
 }
 
 int DesktopShell::Answering() const {
-    int answering = 0;
-    for (const QObject* child : processes_->children()) {
-        const auto* process = qobject_cast<const QProcess*>(child);
-        const auto* timer = process != nullptr ? process->findChild<QTimer*>() : nullptr;
-        if (timer != nullptr && timer->isActive() && process->state() != QProcess::NotRunning) {
-            ++answering;
-        }
-    }
-    return answering;
+    return CountRunning(*processes_, [](const QProcess& process) {
+        const auto* timer = process.findChild<QTimer*>();
+        return timer != nullptr && timer->isActive();
+    });
 }
 
 void DesktopShell::SetAnswerTime(std::chrono::milliseconds time) {
