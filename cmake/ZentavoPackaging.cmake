@@ -43,13 +43,7 @@ file(WRITE ${zentavo_debian_dir}/changelog
 
  -- ${ZENTAVO_MAINTAINER}  ${zentavo_changelog_date}
 ")
-find_program(ZENTAVO_GZIP gzip REQUIRED)
-add_custom_command(
-    OUTPUT ${zentavo_debian_dir}/changelog.gz
-    COMMAND ${ZENTAVO_GZIP} -9 -n -c ${zentavo_debian_dir}/changelog > ${zentavo_debian_dir}/changelog.gz
-    DEPENDS ${zentavo_debian_dir}/changelog
-    VERBATIM)
-add_custom_target(zentavo_debian_changelog ALL DEPENDS ${zentavo_debian_dir}/changelog.gz)
+zentavo_gzip(zentavo_debian_changelog ${zentavo_debian_dir}/changelog)
 install(FILES ${zentavo_debian_dir}/copyright ${zentavo_debian_dir}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
