@@ -1,13 +1,12 @@
 #include "tests/e2e/Openbox.h"
+#include "tests/e2e/Spawn.h"
 #include "tests/e2e/XServer.h"
 #include "tests/support/ScratchDirectory.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <pwd.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -24,8 +23,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-extern char** environ;
 
 // The real program started in a directory holding a hostile settings file, under a private X
 // server with a window manager, and closed with the window manager's close key as a user
@@ -60,33 +57,6 @@ void GiveTo(const fs::path& path, const char* user) {
     const passwd* entry = ::getpwnam(user);
     ASSERT_NE(entry, nullptr) << user;
     ASSERT_EQ(::lchown(path.c_str(), entry->pw_uid, entry->pw_gid), 0) << path;
-}
-
-// Runs `argv` in `directory` with `env`, its output in two files; returns the pid.
-pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const fs::path& directory, const fs::path& out, const fs::path& err) {
-    std::vector<std::string> a = args;
-    std::vector<std::string> e = env;
-    std::vector<char*> argv;
-    for (std::string& arg : a)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& var : e)
-        envp.push_back(var.data());
-    envp.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-    pid_t pid = -1;
-    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? pid : -1;
 }
 
 // Runs a tool to its end and returns what it printed.

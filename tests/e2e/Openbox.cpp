@@ -1,12 +1,12 @@
 #include "tests/e2e/Openbox.h"
 
+#include "tests/e2e/Spawn.h"
+
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
 #include <string>
 #include <string_view>
 #include <sys/wait.h>
@@ -70,26 +70,9 @@ bool Openbox::Start(const std::string& display) {
     }
     if (!display.empty())
         env.push_back("DISPLAY=" + display);
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (std::string& var : env)
-        envp.push_back(var.data());
-    envp.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const int spawned = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = Spawn(args, env, {}, "/dev/null", "/dev/null");
     bool up = false;
-    if (spawned != 0) {
-        pid_ = -1;
-    } else {
+    if (pid_ > 0) {
         const auto started = std::chrono::steady_clock::now();
         while (!up && std::chrono::steady_clock::now() - started < StartBound) {
             std::error_code error;
