@@ -97,8 +97,7 @@ void INIClass::Init(std::string_view fileName, std::int32_t nvType, std::int32_t
     Fetch();
 
     runtime::IniReading reading = runtime::ReadIniFile(fileName_);
-    if (reading.problem != runtime::IniProblem::None)
-        ReportProblem(reading.problem);
+    ReportProblem(reading.problem);
     reading_ = std::move(reading.file);
 
     const std::int32_t count = ReadCount();
@@ -150,11 +149,7 @@ void INIClass::Kill() {
     for (const Sector& entry : *sectors_)
         entries.emplace_back(std::string(SectorsKey) + "_" + std::to_string(++n),
                              entry.Family + "," + entry.Item + "," + entry.Type);
-    const runtime::IniProblem problem =
-        runtime::WriteIniEntries(SectorsSection, entries, fileName_);
-    // A read-only file or directory is the one case the store says nothing about.
-    if (problem != runtime::IniProblem::None && problem != runtime::IniProblem::NotWritable)
-        ReportProblem(problem);
+    ReportProblem(runtime::WriteIniEntries(SectorsSection, entries, fileName_));
     sectors_.reset();
 }
 
@@ -241,10 +236,12 @@ void INIClass::ReportSummary() {
 }
 
 void INIClass::ReportProblem(runtime::IniProblem problem) {
-    if (reportedProblem_ == problem)
+    using runtime::IniProblem;
+    // A read-only file or directory is the one case the store says nothing about.
+    if (problem == IniProblem::None || problem == IniProblem::NotWritable ||
+        reportedProblem_ == problem)
         return;
     reportedProblem_ = problem;
-    using runtime::IniProblem;
     std::string what;
     switch (problem) {
     case IniProblem::None:
