@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -80,4 +81,18 @@ inline bool WriteSparseFile(const std::filesystem::path& path, off_t size) {
         return false;
     const bool ok = ::ftruncate(fd, size) == 0;
     return ::close(fd) == 0 && ok;
+}
+
+// What identifies the file or link at `path`, not followed, and its bytes when it is a regular
+// file smaller than `smallBelow`; "<missing>" when nothing is there. Equal before and after
+// means nothing was replaced, moved or changed in its place.
+inline std::string Fingerprint(const std::filesystem::path& path, off_t smallBelow) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0)
+        return "<missing>";
+    std::string print = std::to_string(info.st_ino) + " " + std::to_string(info.st_mode) + " " +
+                        std::to_string(info.st_uid) + " " + std::to_string(info.st_size);
+    if (S_ISREG(info.st_mode) && info.st_size < smallBelow)
+        print += " " + ReadFile(path);
+    return print;
 }

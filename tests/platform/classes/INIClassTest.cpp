@@ -288,18 +288,6 @@ TEST_F(INIClassFile, UnwritableDirectoryGetsNoFile) {
     EXPECT_FALSE(std::filesystem::exists(OnDisk));
 }
 
-// What identifies the file or link in the settings file's place, and its bytes.
-std::string Fingerprint() {
-    struct stat info {};
-    if (::lstat("Zentavo.INI", &info) != 0)
-        return "<missing>";
-    std::string print = std::to_string(info.st_ino) + " " + std::to_string(info.st_mode) + " " +
-                        std::to_string(info.st_uid) + " " + std::to_string(info.st_size);
-    if (S_ISREG(info.st_mode) && info.st_size < 1000)
-        print += " " + ReadFile(OnDisk);
-    return print;
-}
-
 TEST_F(INIClassFile, FilesItMustNotReplaceAreLeftAloneWithOneWarning) {
     struct Row {
         std::string_view name;
@@ -347,11 +335,11 @@ TEST_F(INIClassFile, FilesItMustNotReplaceAreLeftAloneWithOneWarning) {
         for (const std::string& name : scratch_.Listing())
             std::filesystem::remove_all(name);
         row.prepare();
-        const std::string before = Fingerprint();
+        const std::string before = Fingerprint(OnDisk, 1000);
         const std::vector<std::string> names = scratch_.Listing();
         const std::string warnings = RunStore(store_);
         EXPECT_EQ(warnings, ".\\Zentavo.INI " + row.warning + "\n");
-        EXPECT_EQ(Fingerprint(), before);
+        EXPECT_EQ(Fingerprint(OnDisk, 1000), before);
         EXPECT_EQ(scratch_.Listing(), names);
     }
 }

@@ -101,20 +101,7 @@ void GiveAway(const char* name) {
     ASSERT_EQ(::lchown(name, 65534, 65534), 0);
 }
 
-class IniHostileTest : public IniTestDirectory {
-protected:
-    // What is in the name's place, and its bytes when it is a small file.
-    static std::string Fingerprint(const char* name) {
-        struct stat info {};
-        if (::lstat(name, &info) != 0)
-            return "<missing>";
-        std::string print = std::to_string(info.st_ino) + " " + std::to_string(info.st_mode) + " " +
-                            std::to_string(info.st_uid) + " " + std::to_string(info.st_size);
-        if (S_ISREG(info.st_mode) && info.st_size < 4096)
-            print += " " + ReadBytes(name);
-        return print;
-    }
-};
+class IniHostileTest : public IniTestDirectory {};
 
 TEST_F(IniHostileTest, NamesThatAreNotOnesOwnFileAreLeftAlone) {
     // clang-format off
@@ -175,14 +162,14 @@ TEST_F(IniHostileTest, NamesThatAreNotOnesOwnFileAreLeftAlone) {
         row.prepare();
         std::vector<std::string> before;
         for (const std::string& name : Listing())
-            before.push_back(name + " " + Fingerprint(name.c_str()));
+            before.push_back(name + " " + Fingerprint(name, 4096));
         EXPECT_EQ(runtime::ReadIniFile(FileName).problem, row.read);
         EXPECT_EQ(runtime::WriteIniEntry("__Dont_Touch_Me__", "Sectors", "0", FileName), row.write);
         const std::vector<std::pair<std::string, std::string>> entries{{"Sectors", "1"}};
         EXPECT_EQ(runtime::WriteIniEntries("New", entries, FileName), row.write);
         std::vector<std::string> after;
         for (const std::string& name : Listing())
-            after.push_back(name + " " + Fingerprint(name.c_str()));
+            after.push_back(name + " " + Fingerprint(name, 4096));
         EXPECT_EQ(after, before);
     }
 }
