@@ -31,21 +31,21 @@ CalculatorWindowManager::CalculatorWindowManager(CalculationValues& values, tool
                                                  ThisHyperActive& hyperActive)
     : values_(values), window_(window), toolbar_(toolbar), hyperActive_(hyperActive) {}
 
-std::uint8_t CalculatorWindowManager::Init() {
+toolkit::Level CalculatorWindowManager::Init() {
     GlobalErrors.SetProcedureName("Main");
-    Request = GlobalRequest;
-    const std::uint8_t level = WindowManager::Init();
+    SetRequest(GlobalRequest);
+    const toolkit::Level level = WindowManager::Init();
     if (level != toolkit::Level::Benign) {
         return level;
     }
-    FirstField = Controls::Line1;
-    VCRRequest = &::VCRRequest;
-    Errors = &GlobalErrors;
+    SetFirstField(Controls::Line1);
+    LinkVCRRequest(VCRRequest);
+    SetErrors(GlobalErrors);
     AddItem(toolbar_);
     GlobalRequest = 0;
     GlobalResponse = 0;
-    AddItem(Controls::Close,
-            Request == DeleteRecord ? toolkit::Response::Cancelled : toolkit::Response::Completed);
+    AddItem(Controls::Close, Request() == DeleteRecord ? toolkit::Response::Cancelled
+                                                       : toolkit::Response::Completed);
     Open(window_);
     hyperActive_.HandCursorToUse.clear();
     hyperActive_.HandCursorToUse = QStringLiteral("~") + hyperActive_.HandCursorToUse;
@@ -58,8 +58,8 @@ std::uint8_t CalculatorWindowManager::Init() {
     return level;
 }
 
-std::uint8_t CalculatorWindowManager::Kill() {
-    const std::uint8_t level = WindowManager::Kill();
+toolkit::Level CalculatorWindowManager::Kill() {
+    const toolkit::Level level = WindowManager::Kill();
     if (level != toolkit::Level::Benign) {
         return level;
     }
@@ -68,7 +68,9 @@ std::uint8_t CalculatorWindowManager::Kill() {
 }
 
 void CalculatorWindowManager::Reset(std::uint8_t force) {
-    ForcedReset = static_cast<std::uint8_t>(ForcedReset + force);
+    // The parent adds `force` to the forced reset again: counted twice, as the window
+    // manager's contract has it. Every caller passes 0, so nothing shows it.
+    SetForcedReset(static_cast<std::uint8_t>(ForcedReset() + force));
     if (window_.GetProperty(toolkit::Property::AcceptAll) != 0) {
         return;
     }
@@ -76,23 +78,23 @@ void CalculatorWindowManager::Reset(std::uint8_t force) {
     WindowManager::Reset(force);
 }
 
-std::uint8_t CalculatorWindowManager::TakeEvent() {
+toolkit::Level CalculatorWindowManager::TakeEvent() {
     runtime::Trace("ThisWindow.TakeEvent ", window_.Event(), " ", window_.Field());
     // The link sees every event first and cannot keep it from the window manager.
     hyperActive_.TakeEvent();
     return WindowManager::TakeEvent();
 }
 
-std::uint8_t CalculatorWindowManager::TakeWindowEvent() {
-    const std::uint8_t level = WindowManager::TakeWindowEvent();
+toolkit::Level CalculatorWindowManager::TakeWindowEvent() {
+    const toolkit::Level level = WindowManager::TakeWindowEvent();
     if (window_.Event() == toolkit::Events::OpenWindow) {
         hyperActive_.Refresh(0);
     }
     return level;
 }
 
-std::uint8_t CalculatorWindowManager::TakeAccepted() {
-    const std::uint8_t level = WindowManager::TakeAccepted();
+toolkit::Level CalculatorWindowManager::TakeAccepted() {
+    const toolkit::Level level = WindowManager::TakeAccepted();
     switch (window_.Accepted()) {
     case Controls::Button2:
         Update();

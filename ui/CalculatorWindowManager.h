@@ -22,12 +22,12 @@ public:
     CalculatorWindowManager(CalculationValues& values, toolkit::Window& window,
                             ToolbarClass& toolbar, ThisHyperActive& hyperActive);
 
-    std::uint8_t Init() override;
-    std::uint8_t Kill() override;
+    toolkit::Level Init() override;
+    toolkit::Level Kill() override;
     void Reset(std::uint8_t force) override;
-    std::uint8_t TakeAccepted() override;
-    std::uint8_t TakeEvent() override;
-    std::uint8_t TakeWindowEvent() override;
+    toolkit::Level TakeAccepted() override;
+    toolkit::Level TakeEvent() override;
+    toolkit::Level TakeWindowEvent() override;
 
 private:
     CalculationValues& values_;
