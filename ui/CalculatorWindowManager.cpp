@@ -8,6 +8,7 @@
 #include "platform/toolkit/Alerts.h"
 #include "platform/toolkit/ToolkitEvents.h"
 #include "platform/toolkit/Window.h"
+#include "platform/toolkit/WindowDefinition.h"
 #include "ui/ThisHyperActive.h"
 #include "ui/Zentavo003Controls.h"
 
@@ -20,7 +21,8 @@ constexpr std::uint8_t DeleteRecord = 4;
 
 // The website link: purple under the pointer, regular weight and underlined in both states.
 constexpr std::int32_t LinkHoverColor = 0x800080;
-constexpr std::int32_t LinkStyle = 0x2190;
+constexpr std::int32_t LinkStyle = toolkit::Regular | CSHyperActiveClass::Underline;
+static_assert(LinkStyle == 0x2190, "the style the link is registered with");
 // The link checks the pointer on every tick of the window timer.
 constexpr int LinkTimerHundredths = 8;
 
