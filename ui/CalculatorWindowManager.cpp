@@ -40,6 +40,8 @@ toolkit::Level CalculatorWindowManager::Init() {
     if (level != toolkit::Level::Benign) {
         return level;
     }
+    // A line, which cannot take the focus: Select passes it on to the first control that
+    // can, ?CostPrice.
     SetFirstField(Controls::Line1);
     LinkVCRRequest(VCRRequest);
     SetErrors(GlobalErrors);
@@ -49,6 +51,8 @@ toolkit::Level CalculatorWindowManager::Init() {
     AddItem(Controls::Close, Request() == DeleteRecord ? toolkit::Response::Cancelled
                                                        : toolkit::Response::Completed);
     Open(window_);
+    // Emptied, then "~" put before its own empty value: "~" names a pointer shape the
+    // program carries none of, so the hot area keeps the toolkit's pointer.
     hyperActive_.HandCursorToUse.clear();
     hyperActive_.HandCursorToUse = QStringLiteral("~") + hyperActive_.HandCursorToUse;
     window_.SetTimer(LinkTimerHundredths);
@@ -99,6 +103,7 @@ toolkit::Level CalculatorWindowManager::TakeAccepted() {
     const toolkit::Level level = WindowManager::TakeAccepted();
     switch (window_.Accepted()) {
     case Controls::Button2:
+        // Update has no window components to bring up to date here; it stays, in its place.
         Update();
         ClearBranch(values_);
         window_.Display();
