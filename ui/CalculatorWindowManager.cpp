@@ -51,8 +51,8 @@ toolkit::Level CalculatorWindowManager::Init() {
     AddItem(Controls::Close, Request() == DeleteRecord ? toolkit::Response::Cancelled
                                                        : toolkit::Response::Completed);
     Open(window_);
-    // Emptied, then "~" put before its own empty value: "~" names a pointer shape the
-    // program carries none of, so the hot area keeps the toolkit's pointer.
+    // Emptied, then "~" put before its own empty value: "~" names a pointer of its own that
+    // the program carries none of, and the component shows a hand for it.
     hyperActive_.HandCursorToUse.clear();
     hyperActive_.HandCursorToUse = QStringLiteral("~") + hyperActive_.HandCursorToUse;
     window_.SetTimer(LinkTimerHundredths);
