@@ -6,6 +6,7 @@
 #include "platform/toolkit/ApplicationSetUp.h"
 #include "platform/toolkit/Pictures.h"
 #include "ui/Zentavo003.h"
+#include "ui/Zentavo003Window.h"
 
 #include <QApplication>
 
@@ -37,9 +38,9 @@ int main(int argc, char* argv[]) {
     char* toolkitArgv[] = {argc > 0 ? argv[0] : name, nullptr};
     int toolkitArgc = 1;
     QApplication application(toolkitArgc, toolkitArgv);
-    toolkit::SetUpApplication();
+    toolkit::SetUpApplication(ZENTAVO003_RSC.font);
     QApplication::setApplicationName(QStringLiteral("Zentavo"));
-    QApplication::setWindowIcon(toolkit::LoadIcon("greenpepper.ico"));
+    QApplication::setWindowIcon(toolkit::LoadIcon(ZENTAVO003_RSC.icon));
     // Lets the desktop match the window with its installed launcher and icon.
     QApplication::setDesktopFileName(QStringLiteral(ZENTAVO_APP_ID));
     const ShutdownSignals shutdownSignals;

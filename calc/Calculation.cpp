@@ -63,23 +63,31 @@ struct SolvingCase {
 using V = CalculationValues;
 
 // clang-format off
-// Tried in this order; the first case whose three tested values are all zero runs.
+// Tried in this order; the first case whose three tested values are all zero runs. Each row:
+// the three values that must be zero, then its four steps. The tests name the cases by these
+// numbers (Case5CostAndSellingPrice).
 constexpr std::array<SolvingCase, 6> SolvingCases{{
+    // Case 1: selling price and margin
     {{&V::CostPrice, &V::ProfitLM, &V::GP_Markup},
      {{{&V::ProfitLM, ProfitFromSellingAndMargin}, {&V::CostPrice, CostFromSellingAndProfit},
        {&V::GP_Markup, MarkupFromProfit}, {&V::CostPricePercent, PercentFromMargin}}}},
+    // Case 2: selling price and profit
     {{&V::CostPrice, &V::GP_Markup, &V::GP_Margin},
      {{{&V::GP_Margin, MarginFromProfit}, {&V::CostPrice, CostFromSellingAndProfit},
        {&V::GP_Markup, MarkupFromProfit}, {&V::CostPricePercent, PercentFromMargin}}}},
+    // Case 3: cost price and profit
     {{&V::SellingPrice, &V::GP_Markup, &V::GP_Margin},
      {{{&V::SellingPrice, SellingFromCostAndProfit}, {&V::GP_Markup, MarkupFromProfit},
        {&V::GP_Margin, MarginFromProfit}, {&V::CostPricePercent, PercentFromMargin}}}},
+    // Case 4: cost price and mark-up
     {{&V::SellingPrice, &V::ProfitLM, &V::GP_Margin},
      {{{&V::ProfitLM, ProfitFromCostAndMarkup}, {&V::SellingPrice, SellingFromCostAndProfit},
        {&V::GP_Margin, MarginFromProfit}, {&V::CostPricePercent, PercentFromMargin}}}},
+    // Case 5: cost price and selling price
     {{&V::ProfitLM, &V::GP_Markup, &V::GP_Margin},
      {{{&V::ProfitLM, ProfitFromPrices}, {&V::GP_Markup, MarkupFromProfit},
        {&V::GP_Margin, MarginFromProfit}, {&V::CostPricePercent, PercentFromMargin}}}},
+    // Case 6: cost price and margin
     {{&V::SellingPrice, &V::ProfitLM, &V::GP_Markup},
      {{{&V::ProfitLM, ProfitFromCostAndMargin}, {&V::SellingPrice, SellingFromCostAndProfit},
        {&V::GP_Markup, MarkupFromProfit}, {&V::CostPricePercent, PercentFromMargin}}}},

@@ -8,6 +8,7 @@
 #include "platform/toolkit/Alerts.h"
 #include "platform/toolkit/ToolkitEvents.h"
 #include "platform/toolkit/Window.h"
+#include "platform/toolkit/WindowDefinition.h"
 #include "ui/ThisHyperActive.h"
 #include "ui/Zentavo003Controls.h"
 
@@ -20,7 +21,8 @@ constexpr std::uint8_t DeleteRecord = 4;
 
 // The website link: purple under the pointer, regular weight and underlined in both states.
 constexpr std::int32_t LinkHoverColor = 0x800080;
-constexpr std::int32_t LinkStyle = 0x2190;
+constexpr std::int32_t LinkStyle = toolkit::Regular | CSHyperActiveClass::Underline;
+static_assert(LinkStyle == 0x2190, "the style the link is registered with");
 // The link checks the pointer on every tick of the window timer.
 constexpr int LinkTimerHundredths = 8;
 
@@ -31,22 +33,26 @@ CalculatorWindowManager::CalculatorWindowManager(CalculationValues& values, tool
                                                  ThisHyperActive& hyperActive)
     : values_(values), window_(window), toolbar_(toolbar), hyperActive_(hyperActive) {}
 
-std::uint8_t CalculatorWindowManager::Init() {
+toolkit::Level CalculatorWindowManager::Init() {
     GlobalErrors.SetProcedureName("Main");
-    Request = GlobalRequest;
-    const std::uint8_t level = WindowManager::Init();
+    SetRequest(GlobalRequest);
+    const toolkit::Level level = WindowManager::Init();
     if (level != toolkit::Level::Benign) {
         return level;
     }
-    FirstField = Controls::Line1;
-    VCRRequest = &::VCRRequest;
-    Errors = &GlobalErrors;
+    // A line, which cannot take the focus: Select passes it on to the first control that
+    // can, ?CostPrice.
+    SetFirstField(Controls::Line1);
+    LinkVCRRequest(VCRRequest);
+    SetErrors(GlobalErrors);
     AddItem(toolbar_);
     GlobalRequest = 0;
     GlobalResponse = 0;
-    AddItem(Controls::Close,
-            Request == DeleteRecord ? toolkit::Response::Cancelled : toolkit::Response::Completed);
+    AddItem(Controls::Close, Request() == DeleteRecord ? toolkit::Response::Cancelled
+                                                       : toolkit::Response::Completed);
     Open(window_);
+    // Emptied, then "~" put before its own empty value: "~" names a pointer of its own that
+    // the program carries none of, and the component shows a hand for it.
     hyperActive_.HandCursorToUse.clear();
     hyperActive_.HandCursorToUse = QStringLiteral("~") + hyperActive_.HandCursorToUse;
     window_.SetTimer(LinkTimerHundredths);
@@ -58,8 +64,8 @@ std::uint8_t CalculatorWindowManager::Init() {
     return level;
 }
 
-std::uint8_t CalculatorWindowManager::Kill() {
-    const std::uint8_t level = WindowManager::Kill();
+toolkit::Level CalculatorWindowManager::Kill() {
+    const toolkit::Level level = WindowManager::Kill();
     if (level != toolkit::Level::Benign) {
         return level;
     }
@@ -68,7 +74,9 @@ std::uint8_t CalculatorWindowManager::Kill() {
 }
 
 void CalculatorWindowManager::Reset(std::uint8_t force) {
-    ForcedReset = static_cast<std::uint8_t>(ForcedReset + force);
+    // The parent adds `force` to the forced reset again: counted twice, as the window
+    // manager's contract has it. Every caller passes 0, so nothing shows it.
+    SetForcedReset(static_cast<std::uint8_t>(ForcedReset() + force));
     if (window_.GetProperty(toolkit::Property::AcceptAll) != 0) {
         return;
     }
@@ -76,25 +84,26 @@ void CalculatorWindowManager::Reset(std::uint8_t force) {
     WindowManager::Reset(force);
 }
 
-std::uint8_t CalculatorWindowManager::TakeEvent() {
+toolkit::Level CalculatorWindowManager::TakeEvent() {
     runtime::Trace("ThisWindow.TakeEvent ", window_.Event(), " ", window_.Field());
     // The link sees every event first and cannot keep it from the window manager.
     hyperActive_.TakeEvent();
     return WindowManager::TakeEvent();
 }
 
-std::uint8_t CalculatorWindowManager::TakeWindowEvent() {
-    const std::uint8_t level = WindowManager::TakeWindowEvent();
+toolkit::Level CalculatorWindowManager::TakeWindowEvent() {
+    const toolkit::Level level = WindowManager::TakeWindowEvent();
     if (window_.Event() == toolkit::Events::OpenWindow) {
         hyperActive_.Refresh(0);
     }
     return level;
 }
 
-std::uint8_t CalculatorWindowManager::TakeAccepted() {
-    const std::uint8_t level = WindowManager::TakeAccepted();
+toolkit::Level CalculatorWindowManager::TakeAccepted() {
+    const toolkit::Level level = WindowManager::TakeAccepted();
     switch (window_.Accepted()) {
     case Controls::Button2:
+        // Update has no window components to bring up to date here; it stays, in its place.
         Update();
         ClearBranch(values_);
         window_.Display();

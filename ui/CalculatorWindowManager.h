@@ -17,17 +17,40 @@ class Window;
 // the parent's dispatch; the accepted Clear and Calculate buttons run their branch of the
 // calculation and redisplay every control; Close ends the window with response 1 through the
 // button list, the close box with 2.
+//
+// One Calculate click, from the event loop to the six fields:
+//  1. WindowManager::Ask runs a QEventLoop; Qt reports the press as QPushButton::clicked,
+//     connected in Window::Private::BuildButton (platform/toolkit/WindowBuilder.cpp).
+//  2. CommitAllEntries first stores every entry that still holds typed text: its picture
+//     reads the text (NumericPicture::Read) into the bound Decimal and the entry's accepted
+//     event is queued. Text it rejects beeps, and the press is dropped.
+//  3. The button's accepted event (?Button3) is queued behind it. EventQueue::Drain hands
+//     the events over one at a time, through Window::Private::Dispatch, to the handler that
+//     WindowManager::Open installed: TakeEvent below.
+//  4. TakeEvent traces the event, lets ThisHyperActive::TakeEvent read the link text again
+//     (ChangeURL: unchanged, nothing redrawn), then calls WindowManager::TakeEvent, which
+//     sends an accepted event of a control to TakeAccepted below.
+//  5. TakeAccepted calls WindowManager::TakeAccepted first: the toolbar has no targets and
+//     the button list holds only ?Close, so the level is Benign.
+//  6. Window::Accepted() is ?Button3: Update (no components), then CalculateBranch
+//     (calc/Calculation.cpp) runs the first solving case whose three tested values are zero,
+//     storing each of its four results rounded to two decimals; when none applies, the
+//     warning beep and ClearBranch.
+//  7. Window::Display() shows each entry's bound value through its picture
+//     (NumericPicture::Format), or # marks for a value too large for its field.
+//  8. The Benign level goes back to EventQueue::Apply, which lets the default handling of a
+//     button press follow (none), and the loop waits for the next event.
 class CalculatorWindowManager final : public WindowManager {
 public:
     CalculatorWindowManager(CalculationValues& values, toolkit::Window& window,
                             ToolbarClass& toolbar, ThisHyperActive& hyperActive);
 
-    std::uint8_t Init() override;
-    std::uint8_t Kill() override;
+    toolkit::Level Init() override;
+    toolkit::Level Kill() override;
     void Reset(std::uint8_t force) override;
-    std::uint8_t TakeAccepted() override;
-    std::uint8_t TakeEvent() override;
-    std::uint8_t TakeWindowEvent() override;
+    toolkit::Level TakeAccepted() override;
+    toolkit::Level TakeEvent() override;
+    toolkit::Level TakeWindowEvent() override;
 
 private:
     CalculationValues& values_;

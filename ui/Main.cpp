@@ -8,6 +8,8 @@
 #include "ui/ThisHyperActive.h"
 #include "ui/Zentavo003Window.h"
 
+#include <cstdint>
+
 void Main() {
     CalculationValues values;
     toolkit::Window window(ZENTAVO003_RSC, zentavo003::Bindings(values));
@@ -15,5 +17,5 @@ void Main() {
     // Before ThisWindow, which holds it.
     ThisHyperActive thisHyperActive(window);
     CalculatorWindowManager thisWindow(values, window, toolbar, thisHyperActive);
-    GlobalResponse = thisWindow.Run();
+    GlobalResponse = static_cast<std::uint8_t>(thisWindow.Run());
 }

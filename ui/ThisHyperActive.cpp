@@ -15,11 +15,14 @@ void ThisHyperActive::TakeEvent() {
 }
 
 void ThisHyperActive::Run(std::optional<std::int32_t> HyperControl, std::int32_t /*LimitURL*/) {
+    // Whatever the caller asks: -1 lets the component work the limit out, and it limits
+    // e-mail addresses only, so the web address goes out whole.
     CSHyperActiveClass::Run(HyperControl, -1);
 }
 
 QString ThisHyperActive::GetListURL(std::int32_t /*HyperControl*/, const QString& /*HyperURL*/,
                                     std::optional<QString> /*FirstEmailName*/,
                                     std::optional<QString> /*LastEmailName*/) {
+    // Asked only for a cell of a list control, and the window has none.
     return {};
 }

@@ -145,6 +145,7 @@ inline constexpr auto ControlRows = [] {
     return std::to_array<ControlRow>({
     Line("?Line1", 193, 59, 204, 0, Orange, 2),
     Line("?Line2", 397, 59, 0, 16, Orange, 2),
+    // Texts are the program's own, blanks included: "Cost Price " ends in one.
     Label("?String1", 173, 81, "Cost Price "),
     Field("?CostPrice", &V::CostPrice, 163, 93, "n-11.2", WhiteFieldStyle, "Cost Price"),
     Field("?ProfitLM", &V::ProfitLM, 262, 93, "n-10.2", GreenFieldStyle, "Profit"),
@@ -157,12 +158,15 @@ inline constexpr auto ControlRows = [] {
     Line("?Line1:2", 293, 132, 0, 41, Grey, Thinnest),
     Line("?Line8", 397, 110, 0, 37, Orange, 2),
     Label("?String3", 277, 80, "Profit"),
+    // Shows nothing, but holds its identifier: every later control keeps its number.
     {.def = {.kind = ControlKind::Prompt, .name = "?Prompt1", .x = 234, .y = 128}},
     Label("?String4", 173, 164, "Mark Up%"),
     Field("?GP_Markup", &V::GP_Markup, 162, 149, "n-9.2", GreenFieldStyle, "Mark Up%", MarkupTip),
     Field("?GP_Margin", &V::GP_Margin, 366, 149, "n-9.2", GreenFieldStyle, "Margin %"),
     Label("?String5", 379, 164, "Margin %"),
     Line("?Line2:2", 229, 154, 133, 0, Grey, Thinnest),
+    // The three leading blanks of Close and Clear, none for Calculate, and the icon name
+    // "claculator.ico" are the program's own; the tests pin them.
     Button("?Close", 200, "   Close", "BRuleNo.ico", "Close this window"),
     Button("?Button2", 263, "   Clear", "clear.ico", "Clear all the fields to compute another calculation"),
     Button("?Button3", 325, "Calculate", "claculator.ico", "Calculate all values"),

@@ -7,7 +7,8 @@
 #include <QEventLoop>
 
 namespace Events = toolkit::Events;
-namespace Level = toolkit::Level;
+using toolkit::Level;
+using toolkit::Response;
 
 WindowManager::~WindowManager() {
     // A manager that was never killed still holds the window's handler; the window
@@ -28,26 +29,26 @@ void WindowManager::Ask() {
     window_->SetFinishedHandler({});
 }
 
-std::uint8_t WindowManager::Init() {
-    Buttons.clear();
-    Response = toolkit::Response::None;
-    FirstField = 0;
-    ForcedReset = 0;
-    Toolbar = nullptr;
-    VCRRequest = &ownVCRRequest_;
+Level WindowManager::Init() {
+    buttons_.clear();
+    response_ = Response::None;
+    firstField_ = 0;
+    forcedReset_ = 0;
+    toolbar_ = nullptr;
+    vcrRequest_ = &ownVCRRequest_;
     resizes_ = 0;
     opened_ = false;
     dead_ = false;
     return Level::Benign;
 }
 
-std::uint8_t WindowManager::Kill() {
+Level WindowManager::Kill() {
     if (dead_) {
         return Level::Notify;
     }
-    Buttons.clear();
-    if (Toolbar != nullptr) {
-        Toolbar->Kill();
+    buttons_.clear();
+    if (toolbar_ != nullptr) {
+        toolbar_->Kill();
     }
     if (window_ != nullptr) {
         window_->SetEventHandler({});
@@ -75,20 +76,20 @@ void WindowManager::Reset(std::uint8_t force) {
     if (window_ == nullptr || window_->GetProperty(toolkit::Property::AcceptAll) != 0) {
         return;
     }
-    force = static_cast<std::uint8_t>(force + ForcedReset);
-    ForcedReset = 0;
+    force = static_cast<std::uint8_t>(force + forcedReset_);
+    forcedReset_ = 0;
     // No window components are registered with this stand-in, so `force` has nothing to
     // reset beyond the controls themselves.
     (void)force;
     window_->Display();
 }
 
-std::uint8_t WindowManager::Run() {
+Response WindowManager::Run() {
     if (Init() == Level::Benign) {
         Ask();
     }
     Kill();
-    return Response != toolkit::Response::None ? Response : toolkit::Response::Cancelled;
+    return response_ != Response::None ? response_ : Response::Cancelled;
 }
 
 void WindowManager::SetAlerts() {
@@ -96,19 +97,19 @@ void WindowManager::SetAlerts() {
     // neither there is no key to alert.
 }
 
-void WindowManager::SetResponse(std::uint8_t response) {
-    Response = response;
+void WindowManager::SetResponse(Response response) {
+    response_ = response;
     if (window_ != nullptr) {
         window_->Post(Events::CloseWindow);
     }
 }
 
-std::uint8_t WindowManager::TakeAccepted() {
-    if (Toolbar != nullptr) {
-        Toolbar->TakeEvent(*VCRRequest, *this);
+Level WindowManager::TakeAccepted() {
+    if (toolbar_ != nullptr) {
+        toolbar_->TakeEvent(*vcrRequest_, *this);
     }
     const int accepted = window_ != nullptr ? window_->Accepted() : 0;
-    for (const auto& [control, response] : Buttons) {
+    for (const auto& [control, response] : buttons_) {
         if (control == accepted) {
             SetResponse(response);
             return Level::Notify;
@@ -117,11 +118,11 @@ std::uint8_t WindowManager::TakeAccepted() {
     return Level::Benign;
 }
 
-std::uint8_t WindowManager::TakeCloseEvent() {
+Level WindowManager::TakeCloseEvent() {
     return Level::Benign;
 }
 
-std::uint8_t WindowManager::TakeEvent() {
+Level WindowManager::TakeEvent() {
     if (window_ == nullptr) {
         return Level::Benign;
     }
@@ -138,23 +139,23 @@ std::uint8_t WindowManager::TakeEvent() {
     }
 }
 
-std::uint8_t WindowManager::TakeFieldEvent() {
+Level WindowManager::TakeFieldEvent() {
     return Level::Benign;
 }
 
-std::uint8_t WindowManager::TakeNewSelection() {
+Level WindowManager::TakeNewSelection() {
     return Level::Benign;
 }
 
-std::uint8_t WindowManager::TakeWindowEvent() {
+Level WindowManager::TakeWindowEvent() {
     switch (window_->Event()) {
     case Events::OpenWindow:
         if (!opened_) {
             Reset(0);
             opened_ = true;
         }
-        if (FirstField != 0) {
-            window_->Select(FirstField);
+        if (firstField_ != 0) {
+            window_->Select(firstField_);
         }
         return Level::Benign;
     case Events::CloseWindow:
@@ -167,8 +168,8 @@ std::uint8_t WindowManager::TakeWindowEvent() {
         }
         return Level::Benign;
     case Events::LoseFocus:
-        if (ResetOnGainFocus) {
-            ForcedReset = 1;
+        if (resetOnGainFocus_) {
+            forcedReset_ = 1;
         }
         return Level::Benign;
     case Events::GainFocus:
@@ -184,10 +185,10 @@ void WindowManager::Update() {
 }
 
 void WindowManager::AddItem(ToolbarClass& toolbar) {
-    Toolbar = &toolbar;
-    Toolbar->Init();
+    toolbar_ = &toolbar;
+    toolbar_->Init();
 }
 
-void WindowManager::AddItem(int control, std::uint8_t response) {
-    Buttons.emplace_back(control, response);
+void WindowManager::AddItem(int control, Response response) {
+    buttons_.emplace_back(control, response);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/toolkit/ToolkitEvents.h"
+
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -22,47 +24,66 @@ public:
     virtual ~WindowManager();
 
     virtual void Ask();
-    virtual std::uint8_t Init();
-    virtual std::uint8_t Kill();
+    virtual toolkit::Level Init();
+    virtual toolkit::Level Kill();
     // Opens `window` (modal to `owner` when given) and makes this manager its handler.
     virtual void Open(toolkit::Window& window, toolkit::Window* owner = nullptr);
     // Opens the window given earlier.
     virtual void Open();
     virtual void Reset(std::uint8_t force);
-    // The window's result: Response, or cancelled when no button set one.
-    virtual std::uint8_t Run();
+    // The window's result: GetResponse(), or cancelled when no button set one.
+    virtual toolkit::Response Run();
     virtual void SetAlerts();
     // Records `response` and posts the closing event.
-    virtual void SetResponse(std::uint8_t response);
-    virtual std::uint8_t TakeAccepted();
-    virtual std::uint8_t TakeCloseEvent();
-    virtual std::uint8_t TakeEvent();
-    virtual std::uint8_t TakeFieldEvent();
-    virtual std::uint8_t TakeNewSelection();
-    virtual std::uint8_t TakeWindowEvent();
+    virtual void SetResponse(toolkit::Response response);
+    virtual toolkit::Level TakeAccepted();
+    virtual toolkit::Level TakeCloseEvent();
+    virtual toolkit::Level TakeEvent();
+    virtual toolkit::Level TakeFieldEvent();
+    virtual toolkit::Level TakeNewSelection();
+    virtual toolkit::Level TakeWindowEvent();
     // Brings the window's registered components up to date (this stand-in has none).
     virtual void Update();
 
     // Attaches the toolbar that gets every accepted event.
     void AddItem(ToolbarClass& toolbar);
     // A control that ends the window with `response` when it is accepted.
-    void AddItem(int control, std::uint8_t response);
+    void AddItem(int control, toolkit::Response response);
 
     toolkit::Window* GetWindow() const { return window_; }
     bool Dead() const { return dead_; }
 
-    std::uint8_t Request = 0;
-    std::uint8_t Response = 0;
-    int FirstField = 0;
-    std::uint8_t ForcedReset = 0;
+    // The record request the window was opened with.
+    std::uint8_t Request() const { return request_; }
+    void SetRequest(std::uint8_t request) { request_ = request; }
+    toolkit::Response GetResponse() const { return response_; }
+    // The control selected when the window opens; 0 selects none.
+    int FirstField() const { return firstField_; }
+    void SetFirstField(int control) { firstField_ = control; }
+    // Added to the force of the next reset, then cleared.
+    std::uint8_t ForcedReset() const { return forcedReset_; }
+    void SetForcedReset(std::uint8_t force) { forcedReset_ = force; }
     // When set, losing the focus marks the next reset on regaining it as forced.
-    bool ResetOnGainFocus = false;
-    ErrorClass* Errors = nullptr;
-    std::int32_t* VCRRequest = nullptr;
-    ToolbarClass* Toolbar = nullptr;
-    std::vector<std::pair<int, std::uint8_t>> Buttons;
+    bool ResetOnGainFocus() const { return resetOnGainFocus_; }
+    void SetResetOnGainFocus(bool on) { resetOnGainFocus_ = on; }
+    ErrorClass* Errors() const { return errors_; }
+    void SetErrors(ErrorClass& errors) { errors_ = &errors; }
+    // The navigation request the toolbar may change; Init links the manager's own.
+    std::int32_t& LinkedVCRRequest() const { return *vcrRequest_; }
+    void LinkVCRRequest(std::int32_t& request) { vcrRequest_ = &request; }
+    ToolbarClass* Toolbar() const { return toolbar_; }
 
 private:
+    std::uint8_t request_ = 0;
+    toolkit::Response response_ = toolkit::Response::None;
+    int firstField_ = 0;
+    std::uint8_t forcedReset_ = 0;
+    bool resetOnGainFocus_ = false;
+    ErrorClass* errors_ = nullptr;
+    std::int32_t* vcrRequest_ = &ownVCRRequest_;
+    ToolbarClass* toolbar_ = nullptr;
+    std::vector<std::pair<int, toolkit::Response>> buttons_;
+
     toolkit::Window* window_ = nullptr;
     toolkit::Window* owner_ = nullptr;
     std::int32_t ownVCRRequest_ = 0;

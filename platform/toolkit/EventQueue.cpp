@@ -50,7 +50,7 @@ void EventQueue::Drain() {
     dispatching_ = false;
 }
 
-void EventQueue::Apply(const QueuedEvent& handled, std::uint8_t level) {
+void EventQueue::Apply(const QueuedEvent& handled, Level level) {
     // Choice: a level that is none of the three skips the default handling, as Notify
     // does; only an explicit Benign lets a closing event close the window.
     if (level == Level::Fatal || (level == Level::Benign && ClosesTheWindow(handled))) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <cstdint>
+#include "platform/toolkit/ToolkitEvents.h"
+
 #include <deque>
 #include <functional>
 
@@ -32,7 +33,7 @@ struct QueuedEvent {
 class EventQueue {
 public:
     // Answers the level code for Current().
-    using Handler = std::function<std::uint8_t()>;
+    using Handler = std::function<Level()>;
 
     void SetHandler(Handler handler);
     // Runs once, when the queue finishes; not at all for a queue that never does.
@@ -51,7 +52,7 @@ public:
 
 private:
     void Drain();
-    void Apply(const QueuedEvent& handled, std::uint8_t level);
+    void Apply(const QueuedEvent& handled, Level level);
 
     Handler handler_;
     std::function<void()> finishedHook_;

@@ -21,18 +21,19 @@ inline constexpr int MouseMove = 577; // the pointer moved inside a region
 inline constexpr int MouseOut = 578;  // the pointer left a region
 } // namespace Events
 
-// What a handler answers for an event.
-namespace Level {
-inline constexpr std::uint8_t Benign = 0; // the toolkit's default handling goes ahead
-inline constexpr std::uint8_t Fatal = 3;  // the window's event loop ends
-inline constexpr std::uint8_t Notify = 5; // the default handling of this event is skipped
-} // namespace Level
+// What a handler answers for an event. The numbers are the toolkit's.
+enum class Level : std::uint8_t {
+    Benign = 0, // the toolkit's default handling goes ahead
+    Fatal = 3,  // the window's event loop ends
+    Notify = 5, // the default handling of this event is skipped
+};
 
-namespace Response {
-inline constexpr std::uint8_t None = 0;
-inline constexpr std::uint8_t Completed = 1;
-inline constexpr std::uint8_t Cancelled = 2;
-} // namespace Response
+// How a window ended. The numbers are the toolkit's.
+enum class Response : std::uint8_t {
+    None = 0, // no button has set one yet
+    Completed = 1,
+    Cancelled = 2,
+};
 
 namespace Property {
 // Non-zero while the toolkit re-accepts every field in turn.

@@ -211,7 +211,7 @@ void Window::Private::Deliver(int ev, int control) {
     queue.Deliver(ev, control);
 }
 
-std::uint8_t Window::Private::Dispatch() {
+Level Window::Private::Dispatch() {
     const QueuedEvent current = queue.Current();
     runtime::Trace("toolkit.Event ", current.event, " ", current.control);
     return handler ? handler() : Level::Benign;

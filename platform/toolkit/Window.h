@@ -39,7 +39,7 @@ class QWidget;
 namespace toolkit {
 
 // Returns the level code for the current event.
-using EventHandler = std::function<std::uint8_t()>;
+using EventHandler = std::function<Level()>;
 
 class Window {
 public:

@@ -63,7 +63,7 @@ struct Window::Private {
     // events (Window.cpp)
     void Deliver(int event, int control);
     // The queue's handler: traces the event and asks the window's handler.
-    std::uint8_t Dispatch();
+    Level Dispatch();
     // The window's part of the end, run once when the queue finishes.
     void TearDown();
 

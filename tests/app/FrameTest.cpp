@@ -39,16 +39,16 @@ std::vector<std::string> ExpectedRun(bool withMain) {
     std::vector<std::string> lines = {
         // 1. process entry
         "1 ProcessEntry",
-        // 2.-5. process-attach hook: the process-wide objects
+        // 2. process-attach hook: the process-wide objects
         "1 ProcessAttach Zentavo",
         "1 FuzzyClass.Construct",
         "1 ErrorClass.Construct",
         "1 INIClass.Construct",
-        // 6. thread-attach hook of the first thread: no DctInit from its Dictionary
+        // 3. thread-attach hook of the first thread: no DctInit from its Dictionary
         "1 ThreadAttach Zentavo",
         "1 ErrorStatusClass.Construct",
         "1 Dictionary.Construct",
-        // 7. main procedure
+        // 4. main procedure
         "1 MainProcedure",
         "1 ErrorClass.Init",
         "1 FuzzyClass.Init",
@@ -62,18 +62,18 @@ std::vector<std::string> ExpectedRun(bool withMain) {
         "1 INIClass.Update",
         "1 INIClass.Kill",
         "1 FuzzyClass.Kill",
-        // 8. thread-detach hook of the first thread
+        // 5. thread-detach hook of the first thread
         "1 ThreadDetach Zentavo",
         "1 Dictionary.Destruct",
         "1 DctKill",
         "1 Zentavo_BC0:DctKill",
         "1 ErrorStatusClass.Destruct",
-        // 9. process-detach hook: the store, then the reporter with its own shutdown
+        // 6. process-detach hook: the store, then the reporter with its own shutdown
         "1 ProcessDetach Zentavo",
         "1 INIClass.Destruct",
         "1 ErrorClass.Destruct",
         "1 ErrorClass.Kill",
-        // 11. exit through the runtime
+        // 7. exit through the runtime
         "1 ProcessExit",
     };
     if (!withMain)

@@ -4,6 +4,7 @@
 #include "tests/e2e/XServer.h"
 
 #include "platform/toolkit/ApplicationSetUp.h"
+#include "ui/Zentavo003Window.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,12 @@ int main(int argc, char** argv) {
         qputenv("DISPLAY", server.Display().c_str());
         qputenv("QT_QPA_PLATFORM", "xcb");
         QApplication app(argc, argv);
-        toolkit::SetUpApplication();
+        toolkit::SetUpApplication(ZENTAVO003_RSC.font);
         return RUN_ALL_TESTS();
     }
     XServer::MarkMissing();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    toolkit::SetUpApplication();
+    toolkit::SetUpApplication(ZENTAVO003_RSC.font);
     return RUN_ALL_TESTS();
 }

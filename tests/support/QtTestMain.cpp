@@ -1,6 +1,7 @@
 // The main of every test executable that needs widgets: one QApplication for the run, set
 // up as the program sets it up.
 #include "platform/toolkit/ApplicationSetUp.h"
+#include "tests/platform/toolkit/TestWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    toolkit::SetUpApplication();
+    // The test window's font names the dialog face the program's definition names.
+    toolkit::SetUpApplication(toolkit_test::TestWindow.font);
     return RUN_ALL_TESTS();
 }

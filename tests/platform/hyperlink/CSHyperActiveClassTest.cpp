@@ -2,6 +2,7 @@
 
 #include "platform/toolkit/ToolkitEvents.h"
 #include "platform/toolkit/Window.h"
+#include "platform/toolkit/WindowDefinition.h"
 #include "tests/platform/hyperlink/FakeOpener.h"
 #include "tests/support/AlertCapture.h"
 
@@ -24,7 +25,7 @@ using toolkit::ControlKind;
 
 constexpr std::uint32_t Navy = 0x000080;
 constexpr std::uint32_t Purple = 0x800080;
-constexpr std::int32_t RegularUnderlined = 0x2190;
+constexpr std::int32_t RegularUnderlined = toolkit::Regular | CSHyperActiveClass::Underline;
 
 // clang-format off
 constexpr std::array<ControlDef, 3> TestControls = {{

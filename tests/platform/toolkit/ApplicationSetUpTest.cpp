@@ -30,23 +30,23 @@ std::string Substitute(const char* face) {
 // program's own behind.
 class ApplicationSetUp : public ::testing::Test {
 protected:
-    void TearDown() override { toolkit::SetUpApplication(); }
+    void TearDown() override { toolkit::SetUpApplication(toolkit_test::TestWindow.font); }
 };
 
 TEST_F(ApplicationSetUp, ReplacesTheDesktopsStyleAndKeepsItsOwn) {
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     ASSERT_EQ(StyleName(), "windows");
-    toolkit::SetUpApplication();
+    toolkit::SetUpApplication(toolkit_test::TestWindow.font);
     EXPECT_EQ(StyleName(), "fusion");
 
     // A second call leaves the style object, and so what widgets took from it, alone.
     const QStyle* first = QApplication::style();
-    toolkit::SetUpApplication();
+    toolkit::SetUpApplication(toolkit_test::TestWindow.font);
     EXPECT_EQ(QApplication::style(), first);
 }
 
 TEST_F(ApplicationSetUp, NamesOfTheDefinitionsFacesFindTheInstalledOnes) {
-    toolkit::SetUpApplication();
+    toolkit::SetUpApplication(toolkit_test::TestWindow.font);
     EXPECT_EQ(Substitute("MS Sans Serif"), "liberation sans");
     EXPECT_EQ(Substitute("Microsoft Sans Serif"), "liberation sans");
     EXPECT_EQ(Substitute("Segoe Print"), "comic neue");
@@ -55,7 +55,7 @@ TEST_F(ApplicationSetUp, NamesOfTheDefinitionsFacesFindTheInstalledOnes) {
 
 TEST_F(ApplicationSetUp, TheDialogFaceIsTheApplicationsDefault) {
     QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 14));
-    toolkit::SetUpApplication();
+    toolkit::SetUpApplication(toolkit_test::TestWindow.font);
     const QFontInfo used(QApplication::font());
     EXPECT_EQ(used.family().toStdString(), "Liberation Sans");
     EXPECT_EQ(QApplication::font().pointSize(), 8);

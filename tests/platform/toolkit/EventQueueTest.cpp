@@ -19,7 +19,7 @@ void PrintTo(const QueuedEvent& e, std::ostream* out) {
 namespace {
 
 namespace Events = toolkit::Events;
-namespace Level = toolkit::Level;
+using Level = toolkit::Level;
 using toolkit::EventQueue;
 using toolkit::QueuedEvent;
 using toolkit::WindowId;
@@ -29,7 +29,7 @@ using Trail = std::vector<QueuedEvent>;
 // What the handler does when it is handed `on`.
 struct Reaction {
     QueuedEvent on;
-    std::uint8_t level;
+    toolkit::Level level;
     Trail deliver; // delivered from inside the handler, in this order
     bool finish;   // the handler finishes the queue before it answers
 };
@@ -76,7 +76,7 @@ const Row Rows[] = {
      {ControlClosing, Tick}, {},
      {ControlClosing, Tick}, false},
     {"ALevelOutsideTheThreeSkipsTheClosingLikeNotify",
-     {Closing, Tick}, {{Closing, 1, {}, false}},
+     {Closing, Tick}, {{Closing, toolkit::Level{1}, {}, false}},
      {Closing, Tick}, false},
     {"FatalEndsTheWindowOnAnyEvent",
      {Tick, Selection}, {{Tick, Level::Fatal, {}, false}},
@@ -105,7 +105,7 @@ protected:
             inHandler = true;
             const QueuedEvent current = queue.Current();
             handled.push_back(current);
-            std::uint8_t level = Level::Benign;
+            toolkit::Level level = Level::Benign;
             if (const Reaction* reaction = ReactionTo(current)) {
                 for (const QueuedEvent& e : reaction->deliver) {
                     queue.Deliver(e.event, e.control);

@@ -27,7 +27,7 @@
 namespace {
 
 namespace Events = toolkit::Events;
-namespace Level = toolkit::Level;
+using Level = toolkit::Level;
 using toolkit::ControlKind;
 
 using toolkit_test::Amount;
@@ -78,7 +78,7 @@ protected:
     std::array<Decimal*, 3> bindings{&amount, &big, &result};
     toolkit::Window window{TestWindow, bindings};
     Seen seen;
-    std::function<std::uint8_t(int)> answer = [](int) { return Level::Benign; };
+    std::function<toolkit::Level(int)> answer = [](int) { return Level::Benign; };
     int finished = 0;
     std::int64_t amountAtGo = -1;
     AlertCapture alerts;
