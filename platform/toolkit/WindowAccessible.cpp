@@ -20,8 +20,9 @@ public:
 
     QAccessibleInterface* child(int index) const override {
         const QList<QWidget*> shown = Shown();
-        return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown[index])
-                                                  : nullptr;
+        return index >= 0 && index < shown.size()
+                   ? QAccessible::queryAccessibleInterface(shown[index])
+                   : nullptr;
     }
 
     int indexOfChild(const QAccessibleInterface* child) const override {
