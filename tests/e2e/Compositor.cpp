@@ -57,8 +57,8 @@ bool Compositor::Start() {
         }
     }
     env.push_back("XDG_RUNTIME_DIR=" + runtime_);
-    pid_ = Spawn({"weston", "--backend=headless-backend.so", "--socket=" + socket_,
-                  "--idle-time=0", "--no-config", "--width=1024", "--height=768"},
+    pid_ = Spawn({"weston", "--backend=headless-backend.so", "--socket=" + socket_, "--idle-time=0",
+                  "--no-config", "--width=1024", "--height=768"},
                  env, runtime_, runtime_ + "/weston.out", runtime_ + "/weston.err");
     if (pid_ <= 0) {
         return false;

@@ -101,9 +101,7 @@ TEST_F(Wayland, TheWindowMapsAndTakesTypedFiguresTheLinkAndClose) {
 
 TEST_F(Wayland, WithOnlyWaylandDisplaySetTheProgramOpensAndSigtermSaves) {
     const ScratchDirectory scratch;
-    {
-        std::ofstream("Zentavo.INI") << "[__Dont_Touch_Me__]\nSectors=0\n";
-    }
+    { std::ofstream("Zentavo.INI") << "[__Dont_Touch_Me__]\nSectors=0\n"; }
     std::vector<std::string> env;
     for (const char* name : {"PATH", "HOME", "XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"}) {
         if (const char* value = std::getenv(name)) {
