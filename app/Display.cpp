@@ -1,42 +1,96 @@
 #include "app/Display.h"
 
-#include <xcb/xcb.h>
+#include <QMessageLogContext>
+#include <QString>
+#include <QtGlobal>
 
-#include <cstdlib>
-#include <string_view>
+#include <cstdio>
+#include <utility>
+#include <vector>
 
 namespace {
 
-std::string_view Environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
+struct HeldMessage {
+    QtMsgType type;
+    std::string category;
+    std::string file;
+    std::string function;
+    int line;
+    QString text;
+};
+
+struct Held {
+    PlatformStart::CannotStart cannotStart;
+    QtMessageHandler previous = nullptr;
+    std::vector<HeldMessage> messages;
+};
+
+Held* Current = nullptr;
+
+// Qt names each platform it could not start in a message of this category, the reason in
+// the message before it: 'Could not load the Qt platform plugin "xcb" in "" even though it
+// was found.' or 'Could not find the Qt platform plugin "foo" in ""'.
+std::string Problem(const std::vector<HeldMessage>& messages) {
+    std::string tried;
+    for (std::size_t i = 0; i < messages.size(); ++i) {
+        const HeldMessage& message = messages[i];
+        const qsizetype open = message.text.indexOf(QLatin1Char('"'));
+        const qsizetype close = message.text.indexOf(QLatin1Char('"'), open + 1);
+        if (message.category != "qt.qpa.plugin" || open < 0 || close < 0) {
+            continue;
+        }
+        std::string named = message.text.mid(open + 1, close - open - 1).toStdString();
+        const bool found = message.text.contains(QLatin1StringView("even though it was found"));
+        const std::string why =
+            found && i > 0 ? messages[i - 1].text.trimmed().toStdString() : "no such platform";
+        tried += (tried.empty() ? "" : ", ") + named + " (" + why + ")";
+    }
+    return "cannot open a window: " +
+           (tried.empty() ? std::string("no platform could start") : tried);
 }
 
-// Choice: the X11 platform is the toolkit's default here unless the environment picks
-// another one, or a Wayland session does.
-bool UsesX11() {
-    const std::string_view platform = Environment("QT_QPA_PLATFORM");
-    if (!platform.empty()) {
-        return platform == "xcb";
+void Replay(const HeldMessage& message) {
+    const QMessageLogContext context(message.file.c_str(), message.line, message.function.c_str(),
+                                     message.category.c_str());
+    if (Current != nullptr && Current->previous != nullptr) {
+        Current->previous(message.type, context, message.text);
+        return;
     }
-    return Environment("XDG_SESSION_TYPE") != "wayland";
+    const QString formatted = qFormatLogMessage(message.type, context, message.text);
+    std::fprintf(stderr, "%s\n", formatted.toLocal8Bit().constData());
+}
+
+void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (Current == nullptr) {
+        return;
+    }
+    if (type == QtFatalMsg) {
+        // The abort follows as soon as this returns, so it does not.
+        Current->cannotStart(Problem(Current->messages));
+    }
+    const auto copy = [](const char* s) { return std::string(s != nullptr ? s : ""); };
+    Current->messages.push_back({type, copy(context.category), copy(context.file),
+                                 copy(context.function), context.line, text});
 }
 
 } // namespace
 
-std::optional<std::string> DisplayProblem() {
-    if (!UsesX11()) {
-        return std::nullopt;
+PlatformStart::PlatformStart(CannotStart cannotStart) {
+    Current = new Held{std::move(cannotStart), nullptr, {}};
+    Current->previous = qInstallMessageHandler(&Hold);
+}
+
+PlatformStart::~PlatformStart() {
+    Started();
+}
+
+void PlatformStart::Started() {
+    if (Current == nullptr) {
+        return;
     }
-    const std::string_view display = Environment("DISPLAY");
-    if (display.empty()) {
-        return std::string("cannot open a display: DISPLAY is not set");
+    qInstallMessageHandler(Current->previous);
+    for (const HeldMessage& message : Current->messages) {
+        Replay(message);
     }
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool failed = xcb_connection_has_error(connection) != 0;
-    xcb_disconnect(connection);
-    if (failed) {
-        return "cannot open display \"" + std::string(display) + "\"";
-    }
-    return std::nullopt;
+    delete std::exchange(Current, nullptr);
 }

@@ -1,10 +1,26 @@
 #pragma once
 
-#include <optional>
+#include <functional>
 #include <string>
 
-// Whether the program can have a window at all. The toolkit ends the process with an abort
-// when it cannot reach its display, so the program asks first. Only the X11 display that
-// the toolkit would use is tried: any other platform the environment chooses is left to
-// the toolkit. Returns why no window can open ("cannot open display \":7\""), or nothing.
-std::optional<std::string> DisplayProblem();
+// Whether the program can have a window at all is the toolkit's own choice to make: Qt
+// picks its platform (QT_QPA_PLATFORM, else the Wayland compositor a session names, else
+// X11) and tries each candidate in turn. When none can start it ends the process with an
+// abort, after a few lines of its own.
+//
+// While a PlatformStart lives, the toolkit's messages are held back. Started() passes them
+// on as they came. If the toolkit gives up instead, `cannotStart` is called, on the way
+// into the abort, with one line that names every platform tried and why it failed
+// ("cannot open a window: xcb (could not connect to display :7)"); it must not return.
+class PlatformStart {
+public:
+    using CannotStart = std::function<void(const std::string& problem)>;
+
+    explicit PlatformStart(CannotStart cannotStart);
+    ~PlatformStart();
+    PlatformStart(const PlatformStart&) = delete;
+    PlatformStart& operator=(const PlatformStart&) = delete;
+
+    // The toolkit is up: the messages held back go out, and later ones go straight out.
+    void Started();
+};

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 
+#include <cstdlib>
 #include <iostream>
 #include <optional>
 
@@ -27,17 +28,20 @@ int main(int argc, char* argv[]) {
             ReadCommandLine(argc, argv, ZENTAVO_VERSION, std::cout, std::cerr)) {
         return *status;
     }
-    if (const auto problem = DisplayProblem()) {
-        std::cerr << "zentavo: " << *problem << '\n';
+    PlatformStart platformStart([](const std::string& problem) {
+        std::cerr << "zentavo: " << problem << std::endl;
         // Choice: the frame runs as on any run whose window cannot open, so the settings
         // file is read and written back as always; only the status tells of the failure.
+        // The toolkit is half started, so nothing of it may run at exit.
         RunZentavo(&NoWindow);
-        return 1;
-    }
+        std::cout.flush();
+        std::_Exit(1);
+    });
     static char name[] = "zentavo";
     char* toolkitArgv[] = {argc > 0 ? argv[0] : name, nullptr};
     int toolkitArgc = 1;
     QApplication application(toolkitArgc, toolkitArgv);
+    platformStart.Started();
     toolkit::SetUpApplication(ZENTAVO003_RSC.font);
     QApplication::setApplicationName(QStringLiteral("Zentavo"));
     QApplication::setWindowIcon(toolkit::LoadIcon(ZENTAVO003_RSC.icon));

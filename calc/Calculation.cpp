@@ -9,9 +9,6 @@ namespace {
 using Value = Decimal CalculationValues::*;
 using Expression = Fraction (*)(const CalculationValues&);
 
-constexpr int WarningBeepSound = 150;
-constexpr int WarningBeepFlags = 16;
-
 Fraction Exact(const Decimal& value) {
     return Fraction::FromCents(value.Cents(), value.Overflowed());
 }
@@ -142,7 +139,7 @@ void CalculateBranch(CalculationValues& values, const BeepService& beep) {
     }
     // No supported pair: the warning beep first, while the fields still show the input.
     if (beep) {
-        beep(WarningBeepSound, WarningBeepFlags);
+        beep();
     }
     ClearBranch(values);
 }

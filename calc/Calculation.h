@@ -14,8 +14,8 @@ struct CalculationValues {
     Decimal CostPricePercent{9};
 };
 
-// The toolkit's beep, supplied by the window: Beep(150, 16) is the warning beep.
-using BeepService = std::function<void(int, int)>;
+// The toolkit's warning beep, supplied by the window; its sound is the toolkit's business.
+using BeepService = std::function<void()>;
 
 // Sets all six values to zero.
 void ClearBranch(CalculationValues& values);

@@ -76,5 +76,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the binary loads without linking it: the fonts that the window's typefaces are mapped
 # to, and the opener of the website link.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-comic-neue, xdg-utils")
+# The Wayland platform and the bell's sound, for desktops that run on Wayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, sound-theme-freedesktop")
 
 include(CPack)

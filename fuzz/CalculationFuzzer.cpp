@@ -190,10 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     int beeps = 0;
     int expectedBeeps = 0;
-    const BeepService beep = [&beeps](int sound, int flags) {
-        Require(sound == 150 && flags == 16, "the warning beep");
-        ++beeps;
-    };
+    const BeepService beep = [&beeps] { ++beeps; };
     if (presses == 0) {
         ClearBranch(values);
         expected = Six{};

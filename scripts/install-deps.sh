@@ -6,20 +6,24 @@ set -euo pipefail
 packages=(
     # build
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev libcanberra-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     # fuzzing: clang with its sanitizer runtimes and libFuzzer
     clang libclang-rt-14-dev libfuzzer-14-dev
     # formatting check
     clang-format
-    # run: fonts for the window, the opener for the website link
-    fonts-liberation2 fonts-comic-neue xdg-utils
+    # run: fonts for the window, the opener for the website link, the bell's sound
+    fonts-liberation2 fonts-comic-neue xdg-utils sound-theme-freedesktop
+    # tests on Wayland: a headless compositor and Qt's Wayland platform
+    weston qt6-wayland
     # tests under a real X server, with a window manager
     xvfb xauth xdotool openbox x11-utils
     # the Debian package: building it, and the package test's checks
     dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db
     # the website link over AT-SPI, as a screen reader sees it
     dbus at-spi2-core python3-pyatspi
+    # what the screen reader says, from its debug output
+    orca
     # the start-up benchmark's session bus
     dbus-daemon
 )

@@ -5,12 +5,13 @@
 #include "platform/classes/ErrorClass.h"
 #include "platform/classes/ToolbarClass.h"
 #include "platform/runtime/Trace.h"
-#include "platform/toolkit/Alerts.h"
 #include "platform/toolkit/ToolkitEvents.h"
 #include "platform/toolkit/Window.h"
 #include "platform/toolkit/WindowDefinition.h"
 #include "ui/ThisHyperActive.h"
 #include "ui/Zentavo003Controls.h"
+
+#include <QString>
 
 #include <string>
 
@@ -25,6 +26,10 @@ constexpr std::int32_t LinkStyle = toolkit::Regular | CSHyperActiveClass::Underl
 static_assert(LinkStyle == 0x2190, "the style the link is registered with");
 // The link checks the pointer on every tick of the window timer.
 constexpr int LinkTimerHundredths = 8;
+
+// What a screen reader says when Calculate finds no pair to work from.
+constexpr auto RefusedCalculationSpoken =
+    QLatin1StringView("Nothing calculated: enter two values that an orange line joins");
 
 } // namespace
 
@@ -108,11 +113,20 @@ toolkit::Level CalculatorWindowManager::TakeAccepted() {
         ClearBranch(values_);
         window_.Display();
         break;
-    case Controls::Button3:
+    case Controls::Button3: {
         Update();
-        CalculateBranch(values_, [](int sound, int duration) { toolkit::Beep(sound, duration); });
+        bool refused = false;
+        // The warning while the fields still show what was given.
+        CalculateBranch(values_, [this, &refused] {
+            refused = true;
+            window_.Warn(toolkit::WindowId, RefusedCalculationSpoken);
+        });
         window_.Display();
+        if (!refused) {
+            window_.Announce(window_.SpokenEntries());
+        }
         break;
+    }
     default:
         break;
     }

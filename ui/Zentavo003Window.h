@@ -44,6 +44,8 @@ inline constexpr std::uint32_t DarkGoldenrod = 0xB8860B;
 inline constexpr std::uint32_t DarkKhaki = 0xBDB76B;
 inline constexpr std::uint32_t PaleLemon = 0xFFFACD;
 inline constexpr std::uint32_t LightKhaki = 0xD9D7A3;
+// A refused entry or calculation flashes its fields white on this red.
+inline constexpr std::uint32_t WarningRed = 0xC62828;
 
 inline constexpr auto Website = toolkit::Windows1252FromUtf8(ZentavoWebsiteUtf8);
 static_assert(Website.ok, "ZENTAVO_WEBSITE must be UTF-8 that Windows-1252 can show");
@@ -243,6 +245,8 @@ inline constexpr toolkit::WindowDef ZENTAVO003_RSC{
     .icon = "greenpepper.ico",
     .font = {.typeface = "MS Sans Serif", .points = 8, .weight = toolkit::Regular},
     .background = zentavo003::rows::LightKhaki,
+    .warningColor = zentavo003::rows::White,
+    .warningBackground = zentavo003::rows::WarningRed,
     .w = 447,
     .h = 252,
     .controls = zentavo003::ControlDefs,

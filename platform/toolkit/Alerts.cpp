@@ -3,13 +3,46 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <canberra.h>
+
 namespace toolkit {
 
 namespace {
 
+// The desktop's own bell sound, through its event-sound library. The library plays in the
+// background: the call returns at once. Opened on the first bell, kept for the process.
+bool RingDesktopBell() {
+    static ca_context* const context = [] {
+        ca_context* created = nullptr;
+        if (ca_context_create(&created) != CA_SUCCESS) {
+            return static_cast<ca_context*>(nullptr);
+        }
+        ca_context_change_props(created, CA_PROP_APPLICATION_NAME, "Zentavo", nullptr);
+        return created;
+    }();
+    if (context == nullptr) {
+        return false;
+    }
+    // The window system's bell where the sound theme has one, else the plain bell.
+    for (const char* event : {"bell-window-system", "bell"}) {
+        if (ca_context_play(context, 0, CA_PROP_EVENT_ID, event, CA_PROP_EVENT_DESCRIPTION,
+                            "Input refused", nullptr) == CA_SUCCESS) {
+            return true;
+        }
+    }
+    return false;
+}
+
 class QtAlertService final : public AlertService {
 public:
-    void Beep(int, int) override { QApplication::beep(); }
+    void Beep(int, int) override {
+        // Qt's Wayland platform has no beep at all; X11 rings the server's bell.
+        if (QGuiApplication::platformName().startsWith(QLatin1StringView("wayland"))) {
+            RingDesktopBell();
+            return;
+        }
+        QApplication::beep();
+    }
 
     void Message(const MessageRequest& request) override {
         QMessageBox box(request.owner);

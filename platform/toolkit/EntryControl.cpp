@@ -1,6 +1,5 @@
 #include "platform/toolkit/EntryControl.h"
 
-#include "platform/toolkit/Alerts.h"
 #include "platform/toolkit/EntryAccessible.h"
 
 #include <QAccessible>
@@ -51,7 +50,7 @@ EntryControl::EntryControl(QWidget* parent) : QLineEdit(parent) {
     // The guard, not a length limit, decides: a limit would cut, and report the cut too.
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(new LengthGuard(this));
-    connect(this, &QLineEdit::inputRejected, this, [] { WarningBeep(); });
+    connect(this, &QLineEdit::inputRejected, this, &EntryControl::refused);
     // However the text was edited (a drop, a middle-click paste), it now speaks for itself.
     connect(this, &QLineEdit::textEdited, this, [this] { spoken_.clear(); });
 }

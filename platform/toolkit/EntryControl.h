@@ -14,8 +14,8 @@ namespace toolkit {
 // - Enter accepts the field and selects its text again, as Tab would leave it selected.
 // - A text shown as a blank (ShowText with `blank`) is replaced by the first character
 //   typed or pasted, wherever the caret is.
-// - Input that would make the text longer than LongestText is refused whole with the
-//   warning beep, never cut.
+// - Input that would make the text longer than LongestText is refused whole, never cut:
+//   the field tells its window (refused), which warns the user.
 // - Assistive technology reads the field's spoken text (ShowText) and hears every change.
 class EntryControl : public QLineEdit {
     Q_OBJECT
@@ -40,6 +40,7 @@ Q_SIGNALS:
     // Before focusLost, when the focus leaves for anything but a popup menu.
     void acceptRequested();
     void focusLost();
+    void refused();
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

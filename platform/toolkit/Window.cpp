@@ -8,6 +8,7 @@
 #include "platform/toolkit/EntryControl.h"
 #include "platform/toolkit/LineControl.h"
 #include "platform/toolkit/RegionControl.h"
+#include "platform/toolkit/WindowAccessible.h"
 #include "platform/toolkit/WindowPrivate.h"
 
 #include <QAbstractButton>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 
 #include <string>
+#include <utility>
 
 namespace toolkit {
 
@@ -33,6 +35,10 @@ template <typename Controls> auto* StateIn(Controls& controls, int id) {
 // spreadsheet shows a number too wide for its cell, and is read out as the phrase.
 constexpr QChar OverflowMark = QLatin1Char('#');
 constexpr auto TooLargeSpoken = QLatin1StringView("too large for this field");
+// Why a field refused what it was given, after the field's name.
+constexpr auto RefusedSpoken = QLatin1StringView(": not a number this field can hold");
+// Long enough to be seen from the corner of an eye, short enough not to be in the way.
+constexpr int FlashMilliseconds = 500;
 
 std::uint32_t Or(std::uint32_t color, std::uint32_t otherwise) {
     return color != NoColor ? color : otherwise;
@@ -100,8 +106,11 @@ void Window::Private::ApplyColors(int id) {
     QPalette palette = top->palette();
     std::uint32_t text = state.textColor;
     std::uint32_t background = state.background;
-    if (state.kind == ControlKind::Entry && state.focused && state.def != nullptr &&
-        state.def->focusBackground != NoColor) {
+    if (state.kind == ControlKind::Entry && state.warned && def.warningBackground != NoColor) {
+        text = def.warningColor;
+        background = def.warningBackground;
+    } else if (state.kind == ControlKind::Entry && state.focused && state.def != nullptr &&
+               state.def->focusBackground != NoColor) {
         text = state.def->focusColor;
         background = state.def->focusBackground;
     }
@@ -190,7 +199,7 @@ bool Window::Private::CommitAllEntries() {
 }
 
 void Window::Private::Reject(int id) {
-    WarningBeep();
+    WarnRefused(id);
     ShowValue(id);
     // The focus has already moved (or is moving) to what took it; the press that took it
     // is refused, and once the current input is through the field gets the focus back.
@@ -203,6 +212,31 @@ void Window::Private::Reject(int id) {
             entry->selectAll();
         }
     });
+}
+
+void Window::Private::Warn(int id, const QString& why) {
+    WarningBeep();
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        const int entry = static_cast<int>(i) + 1;
+        if (controls[i].kind == ControlKind::Entry && (id == WindowId || id == entry)) {
+            controls[i].warned = true;
+            ApplyColors(entry);
+        }
+    }
+    flashTimer.start(FlashMilliseconds);
+    announcer->Announce(why);
+}
+
+void Window::Private::WarnRefused(int id) {
+    Warn(id, State(id)->widget->accessibleName() + RefusedSpoken);
+}
+
+void Window::Private::EndFlash() {
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (std::exchange(controls[i].warned, false)) {
+            ApplyColors(static_cast<int>(i) + 1);
+        }
+    }
 }
 
 // ---- events
@@ -220,6 +254,7 @@ Level Window::Private::Dispatch() {
 void Window::Private::TearDown() {
     open = false;
     timer.stop();
+    flashTimer.stop();
     if (top->isVisible()) {
         top->CloseNow();
     }
@@ -251,6 +286,7 @@ Window::~Window() {
     d_->queue.SetFinishedHook({});
     d_->queue.Finish();
     d_->timer.stop();
+    d_->flashTimer.stop();
     d_->top.reset();
 }
 
@@ -296,6 +332,25 @@ int Window::Accepted() const {
 
 void Window::Post(int event, int control) {
     d_->top->PostToolkitEvent(event, control);
+}
+
+void Window::Warn(int control, const QString& why) {
+    d_->Warn(control, why);
+}
+
+void Window::Announce(const QString& text) {
+    d_->announcer->Announce(text);
+}
+
+QString Window::SpokenEntries() const {
+    QStringList spoken;
+    for (const ControlState& state : d_->controls) {
+        if (state.kind == ControlKind::Entry) {
+            const auto* entry = static_cast<const EntryControl*>(state.widget);
+            spoken.append(entry->accessibleName() + QLatin1Char(' ') + entry->SpokenText());
+        }
+    }
+    return spoken.join(QLatin1StringView(", "));
 }
 
 void Window::Display(int control) {
@@ -488,6 +543,8 @@ int Window::CreateRegion(int over) {
     QObject::connect(region, &RegionControl::reported, region,
                      [this, id](int ev) { d_->Deliver(ev, id); });
     region->setObjectName(QStringLiteral("?Region%1").arg(id));
+    // The link it lies over is what assistive technology reads and presses.
+    HideFromAssistiveTechnology(region);
     if (QWidget* under = Control(over)) {
         region->setGeometry(under->geometry());
     }

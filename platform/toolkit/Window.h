@@ -31,8 +31,8 @@ class QWidget;
 // accepted (Enter, leaving the field, or a button pressed while the field holds typed
 // text), before the entry's accepted event and before the accepted event of the button.
 // Input that is not a number or does not fit the bound value is rejected: the warning
-// beep, the field shows the value it had and keeps the focus, and the press of the button
-// that took the focus away is dropped.
+// (Warn) for that field, the field shows the value it had and keeps the focus, and the
+// press of the button that took the focus away is dropped.
 //
 // Controls are addressed by identifier: 1.. in declaration order, regions created at run
 // time after those. Positions are pixels in the window's client area.
@@ -69,6 +69,15 @@ public:
     int Accepted() const;
 
     void Post(int event, int control = WindowId);
+    // The warning that something was refused, to be heard, seen and read out: the warning
+    // beep, `control` (WindowId: every entry) shown in the definition's warning colours for
+    // about half a second, and `why` spoken by a screen reader.
+    void Warn(int control, const QString& why);
+    // Spoken by a screen reader, without moving the focus; nothing is shown.
+    void Announce(const QString& text);
+    // Every entry's name and the value it speaks, in declaration order:
+    // "Cost Price 150.00, Profit 50.00, ...".
+    QString SpokenEntries() const;
     // Shows every bound value again (control 0), or the one of `control`.
     void Display(int control = WindowId);
     // Gives the focus to `control`, or to the first control after it that takes the focus.

@@ -10,6 +10,7 @@
 #include "platform/toolkit/LineControl.h"
 #include "platform/toolkit/Pictures.h"
 #include "platform/toolkit/Text1252.h"
+#include "platform/toolkit/WindowAccessible.h"
 
 #include <QLabel>
 
@@ -27,6 +28,20 @@ Qt::Alignment ToAlignment(Justify justify) {
         break;
     }
     return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+// Lines, boxes, groups and pictures only draw; a text without words has nothing to say.
+bool Speaks(const ControlDef& control) {
+    switch (control.kind) {
+    case ControlKind::Text:
+    case ControlKind::Prompt:
+        return !control.text.empty();
+    case ControlKind::Entry:
+    case ControlKind::Button:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -66,6 +81,10 @@ void Window::Private::Build(std::span<Decimal* const> bindings) {
     // The layout is fixed in dialog units and does not follow a change of size.
     top->setFixedSize(units.ToPixelsX(def.w), units.ToPixelsY(def.h));
 
+    flashTimer.setSingleShot(true);
+    QObject::connect(&flashTimer, &QTimer::timeout, top.get(), [this] { EndFlash(); });
+    InstallWindowAccessibility();
+
     QObject::connect(&timer, &QTimer::timeout, top.get(), [this] {
         // While a tick is still waiting a slow handler gets no backlog.
         if (!queue.Waiting(Events::Timer)) {
@@ -83,6 +102,8 @@ void Window::Private::Build(std::span<Decimal* const> bindings) {
         BuildControl(control, value);
     }
     SetTabOrder();
+    // Last, so that it lies above every control and never takes a place in the Tab order.
+    announcer = new Announcer(top.get());
 }
 
 void Window::Private::BuildControl(const ControlDef& control, Decimal* value) {
@@ -137,6 +158,9 @@ void Window::Private::BuildControl(const ControlDef& control, Decimal* value) {
     }
     widget->setObjectName(FromWindows1252(control.name));
     state.widget = widget;
+    if (!Speaks(control)) {
+        HideFromAssistiveTechnology(widget);
+    }
     if (control.kind == ControlKind::Text || control.kind == ControlKind::Prompt ||
         control.kind == ControlKind::Entry || control.kind == ControlKind::Button) {
         widget->move(box.topLeft());
@@ -183,6 +207,7 @@ QWidget* Window::Private::BuildEntry(const ControlDef& control, ControlState& st
         if (!queue.Finished())
             CommitEntry(id);
     });
+    QObject::connect(entry, &EntryControl::refused, entry, [this, id] { WarnRefused(id); });
     entry->setFont(ResolveFont(control.font, def.font));
     entry->setAlignment(ToAlignment(control.justify));
     entry->setReadOnly(control.readOnly);

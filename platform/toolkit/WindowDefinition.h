@@ -93,6 +93,10 @@ struct WindowDef {
     std::string_view icon{}; // icon by file name, as for `image`
     FontSpec font{};
     std::uint32_t background = NoColor;
+    // Text and background of a field that refused its input or of every field after a
+    // refused request, for a moment (Window::Warn); NoColor: no flash.
+    std::uint32_t warningColor = NoColor;
+    std::uint32_t warningBackground = NoColor;
     int w = 0;
     int h = 0;
     std::span<const ControlDef> controls{};

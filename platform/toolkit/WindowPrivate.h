@@ -2,6 +2,7 @@
 
 // Inside of Window, shared by its dispatch (Window.cpp) and its builder (WindowBuilder.cpp).
 
+#include "platform/toolkit/Announcer.h"
 #include "platform/toolkit/DialogUnits.h"
 #include "platform/toolkit/EventQueue.h"
 #include "platform/toolkit/NumericPicture.h"
@@ -36,6 +37,7 @@ struct ControlState {
     Decimal* value = nullptr;
     std::optional<NumericPicture> picture;
     bool focused = false;
+    bool warned = false; // flashing in the warning colours
 };
 
 struct Window::Private {
@@ -59,6 +61,10 @@ struct Window::Private {
     bool CommitEntry(int id);
     bool CommitAllEntries();
     void Reject(int id);
+    void Warn(int id, const QString& why);
+    // Warn for a field that refused what it was given.
+    void WarnRefused(int id);
+    void EndFlash();
 
     // events (Window.cpp)
     void Deliver(int event, int control);
@@ -76,6 +82,8 @@ struct Window::Private {
     std::unique_ptr<WindowWidget> top;
     std::vector<ControlState> controls; // identifier - 1
     QTimer timer;
+    QTimer flashTimer;
+    Announcer* announcer = nullptr; // owned by the top-level widget
 
     EventHandler handler;
     std::function<void()> finishedHandler;

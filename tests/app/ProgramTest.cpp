@@ -5,6 +5,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -128,22 +129,36 @@ TEST(Program, EndingSignalsCloseTheWindowAndTheSettingsFileIsWritten) {
     }
 }
 
-TEST(Program, WithoutADisplayOneLineNamesItAndTheStatusIsOne) {
+TEST(Program, WithoutAPlatformThatStartsOneLineNamesItAndTheStatusIsOne) {
     struct Row {
         const char* name;
         std::vector<std::string> environment;
         const char* named; // what the line must name
     };
     const Row rows[] = {
-        {"no DISPLAY", {}, "DISPLAY is not set"},
-        {"no server at DISPLAY", {"DISPLAY=:65533"}, "\":65533\""},
-        {"X11 chosen, no server", {"QT_QPA_PLATFORM=xcb", "DISPLAY=:65533"}, "\":65533\""},
+        {"no DISPLAY", {}, "xcb (could not connect to display)"},
+        {"no server at DISPLAY", {"DISPLAY=:65533"}, "xcb (could not connect to display :65533)"},
+        {"X11 chosen, no server", {"QT_QPA_PLATFORM=xcb", "DISPLAY=:65533"}, ":65533"},
+        {"Wayland chosen, no compositor", {"QT_QPA_PLATFORM=wayland"}, "wayland (Failed"},
+        // Qt tries the compositor a session names first, then X11.
+        {"WAYLAND_DISPLAY alone, no compositor",
+         {"WAYLAND_DISPLAY=zentavo-no-compositor"},
+         "wayland (Failed to create wl_display (No such file or directory)), xcb"},
+        {"a platform Qt does not have",
+         {"QT_QPA_PLATFORM=nosuchplatform"},
+         "nosuchplatform (no such platform)"},
+        {"none of a list starts",
+         {"QT_QPA_PLATFORM=wayland;xcb", "DISPLAY=:65533"},
+         "wayland (Failed to create wl_display (No such file or directory)), xcb (could not"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         ScratchDirectory scratch;
         WriteFile("Zentavo.INI", Settings);
-        const pid_t pid = Start(row.environment);
+        // As in any session; without it the Wayland client library adds a line of its own.
+        std::vector<std::string> environment = row.environment;
+        environment.push_back("XDG_RUNTIME_DIR=" + std::filesystem::current_path().string());
+        const pid_t pid = Start(environment);
         ASSERT_GT(pid, 0);
         const std::optional<int> status = WaitForExit(pid);
         ASSERT_TRUE(status.has_value()) << "still running without a display";

@@ -182,7 +182,7 @@ void Load(CalculationValues& values, const Values& c) {
 TEST(CalculationPropertyTest, EveryValidPairMatchesTheExactReference) {
     Inputs inputs;
     int beeps = 0;
-    const BeepService beep = [&beeps](int, int) { ++beeps; };
+    const BeepService beep = [&beeps] { ++beeps; };
     for (int i = 0; i < 4000; ++i) {
         const auto pair = static_cast<Pair>(inputs.Pick(0, 5));
         Values given;

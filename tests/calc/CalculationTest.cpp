@@ -8,7 +8,6 @@
 #include <ostream>
 #include <string>
 #include <utility>
-#include <vector>
 
 namespace {
 
@@ -170,7 +169,7 @@ class CalculationTableTest : public ::testing::TestWithParam<Row> {
 protected:
     CalculationValues values;
     int beeps = 0;
-    BeepService beep = [this](int, int) { ++beeps; };
+    BeepService beep = [this] { ++beeps; };
 };
 
 TEST_P(CalculationTableTest, GivesTheSixValues) {
@@ -195,16 +194,16 @@ TEST_P(CalculationTableTest, GivesTheSixValues) {
 INSTANTIATE_TEST_SUITE_P(Rows, CalculationTableTest, ::testing::ValuesIn(Rows),
                          [](const ::testing::TestParamInfo<Row>& info) { return info.param.name; });
 
-TEST(CalculationRejectTest, BeepsWithTheWarningSoundBeforeEmptyingTheValues) {
+TEST(CalculationRejectTest, BeepsOnceBeforeEmptyingTheValues) {
     CalculationValues values;
     Load(values, {"0.00", "200.00", "0.00", "25.00", "0.00", "75.00"});
-    std::vector<std::pair<int, int>> beeps;
+    int beeps = 0;
     Six seenAtBeep;
-    CalculateBranch(values, [&](int sound, int flags) {
-        beeps.emplace_back(sound, flags);
+    CalculateBranch(values, [&] {
+        ++beeps;
         seenAtBeep = Texts(values);
     });
-    EXPECT_EQ(beeps, (std::vector<std::pair<int, int>>{{150, 16}}));
+    EXPECT_EQ(beeps, 1);
     EXPECT_EQ(seenAtBeep, (Six{"0.00", "200.00", "0.00", "25.00", "0.00", "75.00"}));
     EXPECT_EQ(Texts(values), Empty);
 }

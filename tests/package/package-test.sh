@@ -43,8 +43,12 @@ check "description has a summary and a body" test "$(field Description | wc -l)"
 # One package name a line, versions dropped.
 depends=$(field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
 for needed in libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 libc6 \
-    fonts-liberation2 fonts-comic-neue xdg-utils; do
+    fonts-liberation2 fonts-comic-neue xdg-utils libcanberra0; do
     check "depends on $needed" grep -qxF "$needed" <<<"$depends"
+done
+recommends=$(field Recommends | tr ',' '\n' | sed 's/^ *//; s/ .*//')
+for wanted in qt6-wayland sound-theme-freedesktop; do
+    check "recommends $wanted" grep -qxF "$wanted" <<<"$recommends"
 done
 
 expected_files=(

@@ -1,0 +1,140 @@
+#include "tests/e2e/Compositor.h"
+#include "tests/e2e/Spawn.h"
+#include "tests/support/ScratchDirectory.h"
+#include "tests/ui/MainRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include <sys/wait.h>
+
+// The real window on Wayland, in a private headless weston: the test process is a Wayland
+// client like any other and drives its own window through Qt's Wayland platform, since a
+// Wayland compositor takes input from nobody else.
+namespace {
+
+constexpr int Bound = 10000; // ms
+constexpr std::uint32_t Purple = 0x800080;
+
+class Wayland : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Compositor::Available()) {
+            GTEST_SKIP() << "no weston or no Qt Wayland platform on this machine";
+        }
+    }
+};
+
+QPoint Centre(QWidget* control) {
+    return control->mapTo(control->window(), control->rect().center());
+}
+
+void Type(QWindow* window, const char* keys) {
+    for (const char* c = keys; *c != '\0'; ++c) {
+        QTest::keyClick(window, *c);
+    }
+}
+
+std::uint32_t Colour(QWidget& window, const char* name, QPalette::ColorRole role) {
+    return Find<QWidget>(window, name)->palette().color(role).rgb() & 0xFFFFFF;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST_F(Wayland, TheWindowMapsAndTakesTypedFiguresTheLinkAndClose) {
+    ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("wayland"));
+    const std::uint8_t response = RunMainWith([](QWidget& window) {
+        QWindow* surface = window.windowHandle();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(surface, Bound));
+        // Cost Price has the focus; the first Tab goes to Profit.
+        Type(surface, "150");
+        QTest::keyClick(surface, Qt::Key_Tab);
+        QTest::keyClick(surface, Qt::Key_Tab);
+        Type(surface, "200");
+        QTest::mouseClick(surface, Qt::LeftButton, {}, Centre(Find<QWidget>(window, "?Button3")));
+        EXPECT_EQ(Find<QLineEdit>(window, "?ProfitLM")->text(), QStringLiteral("50.00"));
+        EXPECT_EQ(Find<QLineEdit>(window, "?GP_Markup")->text(), QStringLiteral("33.33"));
+        EXPECT_EQ(Find<QLineEdit>(window, "?GP_Margin")->text(), QStringLiteral("25.00"));
+        EXPECT_EQ(Find<QLineEdit>(window, "?CostPricePercent")->text(), QStringLiteral("75.00"));
+
+        // A second Calculate is refused: the bell (no beep on this platform) and the flash.
+        QTest::mouseClick(surface, Qt::LeftButton, {}, Centre(Find<QWidget>(window, "?Button3")));
+        EXPECT_EQ(Find<QLineEdit>(window, "?ProfitLM")->text(), QStringLiteral("0.00"));
+        EXPECT_NE(Colour(window, "?ProfitLM", QPalette::Base), 0x006400u) << "no flash";
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return Colour(window, "?ProfitLM", QPalette::Base) == 0x006400; }, Bound))
+            << "the flash never ended";
+
+        // The link turns purple under the pointer, shows the hand, and turns back on leaving.
+        QWidget* link = Find<QLabel>(window, "?String8");
+        const std::uint32_t normal = Colour(window, "?String8", QPalette::WindowText);
+        QTest::mouseMove(surface, Centre(link));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return Colour(window, "?String8", QPalette::WindowText) == Purple; }, Bound));
+        EXPECT_EQ(Find<QWidget>(window, "?Region35")->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseMove(surface, Centre(Find<QWidget>(window, "?Prompt3")));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return Colour(window, "?String8", QPalette::WindowText) == normal; }, Bound));
+
+        QTest::mouseClick(surface, Qt::LeftButton, {}, Centre(Find<QWidget>(window, "?Close")));
+    });
+    EXPECT_EQ(response, 1);
+}
+
+TEST_F(Wayland, WithOnlyWaylandDisplaySetTheProgramOpensAndSigtermSaves) {
+    const ScratchDirectory scratch;
+    { std::ofstream("Zentavo.INI") << "[__Dont_Touch_Me__]\nSectors=0\n"; }
+    std::vector<std::string> env;
+    for (const char* name : {"PATH", "HOME", "XDG_RUNTIME_DIR", "WAYLAND_DISPLAY"}) {
+        if (const char* value = std::getenv(name)) {
+            env.push_back(std::string(name) + "=" + value);
+        }
+    }
+    const pid_t pid = Spawn({ZENTAVO_BINARY}, env, {}, "stdout.txt", "stderr.txt");
+    ASSERT_GT(pid, 0);
+    // The ending signals are taken over once the toolkit has started, before the window opens.
+    const auto catchesTerm = [pid] {
+        std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("SigCgt:", 0) == 0) {
+                return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1) & 1) != 0;
+            }
+        }
+        return false;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!catchesTerm() && std::chrono::steady_clock::now() < end &&
+           waitpid(pid, nullptr, WNOHANG) == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_TRUE(catchesTerm()) << ReadFile("stderr.txt");
+    // Let the window map and the frame reach its event loop.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    std::remove("Zentavo.INI");
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile("stderr.txt");
+    EXPECT_EQ(ReadFile("Zentavo.INI"), "[__Dont_Touch_Me__]\nSectors=0\n");
+}
+
+} // namespace

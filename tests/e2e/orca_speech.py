@@ -1,0 +1,203 @@
+#!/usr/bin/python3
+"""What a screen reader says about the real program: Orca, with speech off and its debug
+output on, beside the program on a private Xvfb server, inside the D-Bus session this script
+runs in. The results of Calculate, the reasons for refusals and a field reached by Tab must
+be spoken, and the window must be a frame with nothing unnamed in it. What Orca said when
+Tab reached a field is printed.
+
+Run inside its own D-Bus session: dbus-run-session -- orca_speech.py PROGRAM
+Exit 77 (skipped) without Xvfb, xdotool or Orca."""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+HANG_GUARD = 30  # seconds; every wait here normally ends far sooner
+
+
+def wait_for(what, condition):
+    end = time.monotonic() + HANG_GUARD
+    while time.monotonic() < end:
+        result = condition()
+        if result:
+            return result
+        time.sleep(0.1)
+    raise AssertionError("gave up waiting for " + what)
+
+
+def start_xvfb():
+    ready, told = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(told), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+        pass_fds=(told,), stderr=subprocess.DEVNULL)
+    os.close(told)
+    number = b""
+    while not number.endswith(b"\n"):
+        byte = os.read(ready, 1)
+        if not byte:
+            break
+        number += byte
+    os.close(ready)
+    return server, ":" + number.decode().strip()
+
+
+def descendants(node):
+    for child in node:
+        if child is not None:
+            yield child
+            yield from descendants(child)
+
+
+class Speech:
+    """The lines Orca would have spoken, from its debug output as it comes. Orca writes that
+    output through a buffer unless it goes to a terminal, so it goes to a pseudo-terminal
+    that a thread drains."""
+
+    def __init__(self):
+        self.master, slave = os.openpty()
+        self.path = os.ttyname(slave)
+        self.slave = slave
+        self.text = ""
+        self.lock = threading.Lock()
+        threading.Thread(target=self._drain, daemon=True).start()
+        self.seen = 0
+
+    def _drain(self):
+        while True:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            with self.lock:
+                self.text += chunk.decode("utf-8", "replace")
+
+    def log(self):
+        with self.lock:
+            return self.text
+
+    def all(self):
+        return re.findall(r"SPEECH OUTPUT: '(.*?)'", self.log())
+
+    def since_last(self):
+        said = self.all()[self.seen:]
+        return said
+
+    def mark(self):
+        self.seen = len(self.all())
+
+    def wait_for(self, what, words):
+        return wait_for("Orca to say %r (said %r)" % (words, what),
+                        lambda: [s for s in self.since_last() if words in s])
+
+
+def stop(process):
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(HANG_GUARD)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
+def main():
+    program = sys.argv[1]
+    for tool in ("Xvfb", "xdotool", "orca"):
+        if shutil.which(tool) is None:
+            print("no %s: skipped" % tool)
+            return 77
+    import pyatspi
+
+    server, display = start_xvfb()
+    work = tempfile.mkdtemp(prefix="zentavo-orca-")
+    environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
+                       QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", HOME=work,
+                       XDG_CONFIG_HOME=work, XDG_DATA_HOME=work)
+    environment.pop("WAYLAND_DISPLAY", None)
+    speech = Speech()
+    orca = subprocess.Popen(["orca", "--disable", "speech", "--disable", "braille",
+                             "--user-prefs", work, "--debug-file", speech.path],
+                            env=environment, cwd=work,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    zentavo = None
+    try:
+        wait_for("Orca to start", lambda: "Startup complete" in speech.log())
+        zentavo = subprocess.Popen([program], env=environment, cwd=work)
+
+        def application():
+            for app in pyatspi.Registry.getDesktop(0):
+                if app is not None:
+                    app.clear_cache()
+                    if app.name.lower() == "zentavo":
+                        return app
+            return None
+
+        def named(role, name):
+            app = application()
+            if app is None:
+                return None
+            found = [n for n in descendants(app) if n.getRole() == role and n.name == name]
+            return found[0] if found else None
+
+        calculate = wait_for("the Calculate button", lambda: named(pyatspi.ROLE_PUSH_BUTTON,
+                                                                   "Calculate"))
+        app = application()
+        frames = [n for n in app if n is not None]
+        assert [f.getRole() for f in frames] == [pyatspi.ROLE_FRAME], \
+            "top level %r" % [f.getRoleName() for f in frames]
+        unnamed = [n.getRoleName() for n in descendants(frames[0])
+                   if not n.name and n.getRole() != pyatspi.ROLE_NOTIFICATION]
+        assert unnamed == [], "unnamed objects in the window: %r" % unnamed
+
+        # Typed as a user types: 150, Tab to Profit, Tab to Selling Price, 200.
+        def keys(*args):
+            subprocess.run(["xdotool"] + list(args), env=environment, check=True)
+
+        # No window manager gives it the focus, so the test does.
+        keys("search", "--sync", "--onlyvisible", "--name", "^Zentavo$", "windowfocus")
+        wait_for("the window to have the focus", lambda: named(pyatspi.ROLE_TEXT, "Cost Price")
+                 .getState().contains(pyatspi.STATE_FOCUSED))
+        keys("type", "150")
+        speech.mark()
+        keys("key", "Tab")
+        speech.wait_for("Tab to Profit", "Profit")
+        reached = speech.since_last()
+        keys("key", "Tab")
+        keys("type", "200")
+
+        speech.mark()
+        calculate.queryAction().doAction(0)
+        speech.wait_for("the results", "Cost Price 150.00, Profit 50.00, Selling Price 200.00, "
+                        "Mark Up% 33.33, Margin % 25.00, Cost Price % 75.00")
+
+        speech.mark()
+        calculate.queryAction().doAction(0)
+        speech.wait_for("a refused Calculate", "enter two values that an orange line joins")
+
+        speech.mark()
+        keys("type", "abc")
+        keys("key", "Tab")
+        speech.wait_for("a refused entry", "not a number this field can hold")
+        print("Orca said, on Tab: %r" % reached)
+        for line in speech.all():
+            if "notification" in line:
+                print("Orca said: %r" % line)
+        return 0
+    finally:
+        if zentavo is not None:
+            stop(zentavo)
+        stop(orca)
+        server.terminate()
+        server.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
