@@ -4,6 +4,7 @@
 #include "tests/e2e/Compositor.h"
 
 #include "platform/toolkit/ApplicationSetUp.h"
+#include "ui/Zentavo003Window.h"
 
 #include <gtest/gtest.h>
 
@@ -24,12 +25,12 @@ int main(int argc, char** argv) {
         // first key the test sends; the compose input method needs no seat.
         qputenv("QT_IM_MODULE", "compose");
         QApplication app(argc, argv);
-        toolkit::SetUpApplication();
+        toolkit::SetUpApplication(ZENTAVO003_RSC.font);
         return RUN_ALL_TESTS();
     }
     Compositor::MarkMissing();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    toolkit::SetUpApplication();
+    toolkit::SetUpApplication(ZENTAVO003_RSC.font);
     return RUN_ALL_TESTS();
 }
