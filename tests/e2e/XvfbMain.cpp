@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -20,11 +21,14 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "xcb");
         QApplication app(argc, argv);
         toolkit::SetUpApplication();
+        // As in every test: numbers the C way unless a test sets another locale.
+        QLocale::setDefault(QLocale::c());
         return RUN_ALL_TESTS();
     }
     XServer::MarkMissing();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     toolkit::SetUpApplication();
+    QLocale::setDefault(QLocale::c());
     return RUN_ALL_TESTS();
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -18,5 +19,8 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     toolkit::SetUpApplication();
+    // Numbers are read and shown the C way whatever the machine's locale; a test of another
+    // locale sets its own.
+    QLocale::setDefault(QLocale::c());
     return RUN_ALL_TESTS();
 }
