@@ -43,13 +43,13 @@ void Decimal::Clear() noexcept {
     overflowed_ = false;
 }
 
-std::string Decimal::ToString() const {
+std::string Decimal::ToString(std::string_view decimalMark) const {
     // cents_ always fits, so its magnitude is below 10^18 and negating it is safe.
     const std::int64_t magnitude = cents_ < 0 ? -cents_ : cents_;
     const std::int64_t fraction = magnitude % 100;
     std::string text = cents_ < 0 ? "-" : "";
     text += std::to_string(magnitude / 100);
-    text += '.';
+    text += decimalMark;
     text += static_cast<char>('0' + fraction / 10);
     text += static_cast<char>('0' + fraction % 10);
     return text;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // A signed fixed-point number with exactly two digits after the point and room for
 // `digits` digits in all, held as a whole number of hundredths. No floating point.
@@ -30,9 +31,10 @@ public:
     bool Overflowed() const noexcept { return overflowed_; }
     bool IsZero() const noexcept { return cents_ == 0 && !overflowed_; }
     void Clear() noexcept;
-    // "-20.00", "0.00", "1234567.89": no grouping, leading minus for negatives. An overflowed
+    // "-20.00", "0.00", "1234567.89": no grouping, leading minus for negatives, and
+    // `decimalMark` (UTF-8) between the whole part and the hundredths ("33,33"). An overflowed
     // value gives its stand-in; ask Overflowed() before showing it.
-    std::string ToString() const;
+    std::string ToString(std::string_view decimalMark = ".") const;
 
 private:
     int digits_;

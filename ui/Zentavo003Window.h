@@ -108,6 +108,12 @@ constexpr ControlRow Field(std::string_view name, Decimal CalculationValues::*va
             .value = value};
 }
 
+// A field whose value is a percent.
+constexpr ControlRow Percent(ControlRow field) {
+    field.def.percent = true;
+    return field;
+}
+
 constexpr ControlRow Button(std::string_view name, int x, std::string_view text,
                             std::string_view icon, std::string_view tip) {
     return {.def = {.kind = ControlKind::Button,
@@ -163,8 +169,8 @@ inline constexpr auto ControlRows = [] {
     // Shows nothing, but holds its identifier: every later control keeps its number.
     {.def = {.kind = ControlKind::Prompt, .name = "?Prompt1", .x = 234, .y = 128}},
     Label("?String4", 173, 164, "Mark Up%"),
-    Field("?GP_Markup", &V::GP_Markup, 162, 149, "n-9.2", GreenFieldStyle, "Mark Up%", MarkupTip),
-    Field("?GP_Margin", &V::GP_Margin, 366, 149, "n-9.2", GreenFieldStyle, "Margin %"),
+    Percent(Field("?GP_Markup", &V::GP_Markup, 162, 149, "n-9.2", GreenFieldStyle, "Mark Up%", MarkupTip)),
+    Percent(Field("?GP_Margin", &V::GP_Margin, 366, 149, "n-9.2", GreenFieldStyle, "Margin %")),
     Label("?String5", 379, 164, "Margin %"),
     Line("?Line2:2", 229, 154, 133, 0, Grey, Thinnest),
     // The three leading blanks of Close and Clear, none for Calculate, and the icon name
@@ -181,7 +187,7 @@ inline constexpr auto ControlRows = [] {
     {.def = {.kind = ControlKind::Entry, .name = "?CostPricePercent", .x = 262, .y = 178, .w = 60,
              .h = 12, .font = GoldFieldFont, .color = DarkGoldenrod, .picture = "n-9.2",
              .accessibleName = "Cost Price %", .justify = Justify::Center, .readOnly = true,
-             .skip = true},
+             .skip = true, .percent = true},
      .value = &V::CostPricePercent},
     {.def = {.kind = ControlKind::Box, .name = "?Box1", .x = 6, .y = 44, .w = 137, .h = 167,
              .color = PaleLemon, .borderColor = Orange, .lineWidth = 2}},

@@ -1,11 +1,19 @@
 #include "platform/toolkit/EntryControl.h"
 
 #include "platform/toolkit/EntryAccessible.h"
+#include "platform/toolkit/LocaleNumbers.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -38,6 +46,18 @@ bool IsTyped(const QKeyEvent* event) {
     const Qt::KeyboardModifiers shortcut = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     return !event->text().isEmpty() && event->text().front().isPrint() &&
            (event->modifiers() & shortcut) == 0;
+}
+
+// The Paste of a line edit's own context menu: its text is the line edit's, in whatever
+// language, with or without the shortcut after a tab.
+QAction* PasteAction(const QMenu& menu) {
+    const QString paste = QLineEdit::tr("&Paste");
+    for (QAction* action : menu.actions()) {
+        if (action->text() == paste || action->text().startsWith(paste + QLatin1Char('\t'))) {
+            return action;
+        }
+    }
+    return nullptr;
 }
 
 // Inside its contents a line edit keeps this many pixels free on either side.
@@ -109,6 +129,16 @@ void EntryControl::focusOutEvent(QFocusEvent* event) {
 }
 
 void EntryControl::keyPressEvent(QKeyEvent* event) {
+    const bool keypadMark = (event->modifiers() & Qt::KeypadModifier) != 0 &&
+                            (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
+    const QString mark = QString::fromStdString(ConventionsOf().decimalMark);
+    if (keypadMark && event->text() != mark) {
+        QKeyEvent typed(event->type(), event->key(), event->modifiers(), mark,
+                        event->isAutoRepeat(), static_cast<quint16>(event->count()));
+        keyPressEvent(&typed);
+        event->setAccepted(typed.isAccepted());
+        return;
+    }
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         Q_EMIT acceptRequested();
         selectAll();
@@ -133,11 +163,61 @@ void EntryControl::inputMethodEvent(QInputMethodEvent* event) {
 }
 
 void EntryControl::mouseReleaseEvent(QMouseEvent* event) {
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && !isReadOnly() && clipboard->supportsSelection()) {
+        selectOnRelease_ = false;
+        event->accept();
+        Q_EMIT textBrought(clipboard->text(QClipboard::Selection));
+        return;
+    }
     QLineEdit::mouseReleaseEvent(event);
     // A drag that chose part of the text keeps that choice.
     if (std::exchange(selectOnRelease_, false) && !hasSelectedText()) {
         selectAll();
     }
+}
+
+void EntryControl::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    // The field may not have had the focus, so its caret is wherever it was left: Paste
+    // would put the text into the middle of what the field shows.
+    if (QAction* paste = PasteAction(*menu)) {
+        disconnect(paste, nullptr, this, nullptr);
+        connect(paste, &QAction::triggered, this,
+                [this] { Q_EMIT textBrought(QGuiApplication::clipboard()->text()); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+}
+
+bool EntryControl::BringsText(const QDropEvent* event) const {
+    return event->source() != this && !isReadOnly() && event->mimeData()->hasText();
+}
+
+void EntryControl::dragEnterEvent(QDragEnterEvent* event) {
+    dragMoveEvent(event);
+}
+
+void EntryControl::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->source() == this) {
+        QLineEdit::dragMoveEvent(event);
+    } else if (BringsText(event)) {
+        // Copied, never moved: the field it came from keeps what it shows.
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void EntryControl::dropEvent(QDropEvent* event) {
+    if (!BringsText(event)) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    Q_EMIT textBrought(event->mimeData()->text());
 }
 
 void EntryControl::StartEditing(bool inserts) {

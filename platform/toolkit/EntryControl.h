@@ -16,6 +16,10 @@ namespace toolkit {
 //   typed or pasted, wherever the caret is.
 // - Input that would make the text longer than LongestText is refused whole, never cut:
 //   the field tells its window (refused), which warns the user.
+// - The keypad's decimal key types the locale's decimal mark, whatever the layout prints on it.
+// - Text brought by the mouse (a middle-click paste, a drop from elsewhere, the context menu's
+//   Paste) is the field's whole new value: it goes to textBrought, never into the text shown.
+//   Ctrl+V and Shift+Insert paste at the caret, as in any text field.
 // - Assistive technology reads the field's spoken text (ShowText) and hears every change.
 class EntryControl : public QLineEdit {
     Q_OBJECT
@@ -41,6 +45,8 @@ Q_SIGNALS:
     void acceptRequested();
     void focusLost();
     void refused();
+    // Text brought by the mouse, to be read as the field's whole value.
+    void textBrought(const QString& text);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -48,6 +54,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // The user starts to change the text: a screen reader that read the spoken text is told
@@ -56,6 +66,8 @@ private:
     // A phrase that stood for the text gives way to the text, and a screen reader hears it.
     void SpeakShownText();
     void TellSpokenChange(const QString& before, const QString& after);
+    // Whether a drag brings text from outside this field that the field takes whole.
+    bool BringsText(const QDropEvent* event) const;
 
     bool selectOnRelease_ = false;
     bool blank_ = false;

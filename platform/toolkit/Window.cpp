@@ -7,6 +7,7 @@
 #include "platform/toolkit/ButtonControl.h"
 #include "platform/toolkit/EntryControl.h"
 #include "platform/toolkit/LineControl.h"
+#include "platform/toolkit/LocaleNumbers.h"
 #include "platform/toolkit/RegionControl.h"
 #include "platform/toolkit/WindowAccessible.h"
 #include "platform/toolkit/WindowPrivate.h"
@@ -168,18 +169,24 @@ void Window::Private::ShowValue(int id) {
         return;
     }
     // A field showing zero is empty to the user: what is typed replaces the 0.00.
-    entry->ShowText(QString::fromStdString(state.picture->Format(state.value->Cents())),
+    entry->ShowText(QString::fromStdString(state.value->ToString(ConventionsOf().decimalMark)),
                     state.value->IsZero());
 }
 
 bool Window::Private::CommitEntry(int id) {
+    const auto* entry = static_cast<const QLineEdit*>(State(id)->widget);
+    return !entry->isModified() || CommitText(id, entry->text());
+}
+
+bool Window::Private::CommitText(int id, const QString& text) {
     ControlState& state = *State(id);
-    auto* entry = static_cast<QLineEdit*>(state.widget);
-    if (state.value == nullptr || !state.picture || entry->isReadOnly() || !entry->isModified()) {
+    const auto* entry = static_cast<const QLineEdit*>(state.widget);
+    if (state.value == nullptr || !state.picture || entry->isReadOnly()) {
         return true;
     }
-    const std::string typed = entry->text().toStdString();
-    const auto cents = state.picture->Read(typed);
+    const auto cents =
+        state.picture->Read(text.toStdString(), ConventionsOf(),
+                            state.def->percent ? Quantity::Percent : Quantity::Amount);
     if (!cents || !state.value->SetCents(*cents)) {
         Reject(id);
         return false;

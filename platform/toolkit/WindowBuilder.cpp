@@ -208,6 +208,11 @@ QWidget* Window::Private::BuildEntry(const ControlDef& control, ControlState& st
             CommitEntry(id);
     });
     QObject::connect(entry, &EntryControl::refused, entry, [this, id] { WarnRefused(id); });
+    QObject::connect(entry, &EntryControl::textBrought, entry,
+                     [this, id, entry](const QString& text) {
+                         if (!queue.Finished() && CommitText(id, text) && entry->hasFocus())
+                             entry->selectAll();
+                     });
     entry->setFont(ResolveFont(control.font, def.font));
     entry->setAlignment(ToAlignment(control.justify));
     entry->setReadOnly(control.readOnly);

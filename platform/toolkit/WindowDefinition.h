@@ -83,8 +83,9 @@ struct ControlDef {
     Justify justify = Justify::Left;
     bool transparent = false;
     bool readOnly = false;
-    bool skip = false; // left out of the Tab order
-    int members = 0;   // group: number of member controls that follow it
+    bool skip = false;    // left out of the Tab order
+    bool percent = false; // entry: the value is a percent, which may be typed with a "%"
+    int members = 0;      // group: number of member controls that follow it
 };
 
 struct WindowDef {

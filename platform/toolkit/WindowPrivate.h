@@ -58,7 +58,10 @@ struct Window::Private {
 
     // entries (Window.cpp)
     void ShowValue(int id);
+    // The field's text, when the user changed it, into its value; false when refused.
     bool CommitEntry(int id);
+    // `text` into the field's value, whatever the field shows; false when refused.
+    bool CommitText(int id, const QString& text);
     bool CommitAllEntries();
     void Reject(int id);
     void Warn(int id, const QString& why);

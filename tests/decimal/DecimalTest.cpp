@@ -45,6 +45,13 @@ TEST(DecimalTest, ToStringShowsTwoDecimalsAndALeadingMinus) {
     }
 }
 
+TEST(DecimalTest, ToStringPutsTheGivenDecimalMark) {
+    Decimal value(9);
+    ASSERT_TRUE(value.SetCents(-333'333));
+    EXPECT_EQ(value.ToString(","), "-3333,33");
+    EXPECT_EQ(value.ToString("\u066B"), "-3333\u066B33");
+}
+
 TEST(DecimalTest, SetCentsRefusesWhatDoesNotFitAndKeepsTheValue) {
     Decimal value(7);
     ASSERT_TRUE(value.SetCents(-12345));

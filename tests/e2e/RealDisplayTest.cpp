@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -51,11 +53,11 @@ protected:
 // Returns once the click has reached the control. The window manager holds a click on its
 // way to the window while it decides about the focus, and lets keys typed meanwhile pass:
 // on a loaded machine, keys typed right after the click would land before it.
-void ClickOn(QWidget* control) {
+void ClickOn(QWidget* control, int button = 1) {
     const Releases releases(control);
     const QPoint centre = control->mapToGlobal(control->rect().center());
     Xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
-             QStringLiteral("click"), QStringLiteral("1")});
+             QStringLiteral("click"), QString::number(button)});
     EXPECT_TRUE(QTest::qWaitFor([&] { return releases.count > 0; }, Bound))
         << control->objectName().toStdString();
 }
@@ -215,6 +217,125 @@ TEST_P(UnderOpenboxWays, TheWorkedExampleGivesItsSixValues) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, UnderOpenboxWays, ::testing::ValuesIn(Ways),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+QStringList Position(QWidget* widget, QPoint at) {
+    const QPoint global = widget->mapToGlobal(at);
+    return {QString::number(global.x()), QString::number(global.y())};
+}
+
+// Each route brings `text` into Selling Price, which shows 999.00 and has not the focus.
+struct Route {
+    const char* name;
+    const char* text;
+    std::function<void(QWidget& window, const QString& text)> bring;
+    Six six; // Cost Price 150 and what the route brought, after Calculate
+};
+
+const Route Routes[] = {
+    {"middle_click_with_primary_set", "200",
+     [](QWidget& window, const QString& text) {
+         QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+         ClickOn(Find<QWidget>(window, "?SellingPrice"), 2);
+     },
+     WorkedExample},
+    {"context_menu_paste", "200",
+     [](QWidget& window, const QString& text) {
+         QGuiApplication::clipboard()->setText(text);
+         const QPoint centre = Find<QWidget>(window, "?SellingPrice")->rect().center();
+         Xdotool(QStringList{QStringLiteral("mousemove")} +
+                 Position(Find<QWidget>(window, "?SellingPrice"), centre) +
+                 QStringList{QStringLiteral("click"), QStringLiteral("3")});
+         ASSERT_TRUE(
+             QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, Bound));
+         Keys({QStringLiteral("p")}); // the menu's &Paste
+         EXPECT_TRUE(
+             QTest::qWaitFor([] { return QApplication::activePopupWidget() == nullptr; }, Bound));
+     },
+     WorkedExample},
+    {"drop_from_another_window", "200",
+     [](QWidget& window, const QString& text) {
+         QLineEdit other(text);
+         other.setWindowTitle(QStringLiteral("Another window"));
+         other.resize(200, 40);
+         other.show();
+         ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, 20000));
+         Activate(other);
+         // A selection made before the line edit has the focus would go when it comes.
+         other.setFocus();
+         ASSERT_TRUE(QTest::qWaitFor([&] { return other.hasFocus(); }, Bound));
+         other.setDragEnabled(true);
+         other.selectAll();
+         QWidget* field = Find<QWidget>(window, "?SellingPrice");
+         const QPoint from(other.fontMetrics().horizontalAdvance(text) / 2 + 4, other.height() / 2);
+         // Run beside the event loop: the drag runs inside it.
+         QProcess drag;
+         drag.start(QStringLiteral("xdotool"),
+                    QStringList{QStringLiteral("mousemove")} + Position(&other, from) +
+                        QStringList{QStringLiteral("mousedown"), QStringLiteral("1"),
+                                    QStringLiteral("sleep"), QStringLiteral("0.3"),
+                                    QStringLiteral("mousemove")} +
+                        Position(&other, from + QPoint(20, 0)) +
+                        QStringList{QStringLiteral("sleep"), QStringLiteral("0.3"),
+                                    QStringLiteral("mousemove")} +
+                        Position(field, field->rect().center() - QPoint(5, 0)) +
+                        QStringList{QStringLiteral("sleep"), QStringLiteral("0.3"),
+                                    QStringLiteral("mousemove")} +
+                        Position(field, field->rect().center()) +
+                        QStringList{QStringLiteral("sleep"), QStringLiteral("0.3"),
+                                    QStringLiteral("mouseup"), QStringLiteral("1")});
+         EXPECT_TRUE(QTest::qWaitFor([&] { return drag.state() == QProcess::NotRunning; }, Bound));
+         EXPECT_EQ(drag.exitCode(), 0);
+         EXPECT_TRUE(
+             QTest::qWaitFor([&] { return Text(window, "?SellingPrice") == "200.00"; }, Bound));
+         EXPECT_EQ(other.text(), text) << "copied, not moved";
+         Activate(window);
+     },
+     WorkedExample},
+    {"ctrl_v_with_a_line_end",
+     "12.50\n",
+     [](QWidget& window, const QString& text) {
+         QGuiApplication::clipboard()->setText(text);
+         ClickOn(Find<QWidget>(window, "?SellingPrice"));
+         Keys({QStringLiteral("ctrl+v")});
+     },
+     {QStringLiteral("150.00"), QStringLiteral("12.50"), QStringLiteral("-137.50"),
+      QStringLiteral("-91.67"), QStringLiteral("-1100.00"), QStringLiteral("1200.00")}},
+};
+
+void PrintTo(const Route& route, std::ostream* out) {
+    *out << route.name;
+}
+
+class UnderOpenboxRoutes : public UnderOpenbox, public ::testing::WithParamInterface<Route> {};
+
+TEST_P(UnderOpenboxRoutes, TextBroughtIntoAFieldIsItsWholeValue) {
+    AlertCapture alerts;
+    const auto response = RunMainWith([](QWidget& window) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, Bound));
+        Type("150");
+        Keys({QStringLiteral("Tab"), QStringLiteral("Tab")});
+        Type("999");
+        Keys({QStringLiteral("Tab")});
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return Text(window, "?SellingPrice") == "999.00"; }, Bound));
+        GetParam().bring(window, QString::fromLatin1(GetParam().text));
+        ClickOn(Find<QWidget>(window, "?Button3"));
+        const Six& six = GetParam().six;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Text(window, "?GP_Markup") == six[3]; }, Bound));
+        const char* const fields[] = {"?CostPrice", "?SellingPrice", "?ProfitLM",
+                                      "?GP_Markup", "?GP_Margin",    "?CostPricePercent"};
+        for (std::size_t i = 0; i < six.size(); ++i) {
+            EXPECT_EQ(Text(window, fields[i]), six[i]) << fields[i];
+        }
+        ScreenshotIfAsked();
+        CloseWithTheButton(window);
+    });
+    EXPECT_EQ(response, 1);
+    EXPECT_TRUE(alerts.Beeps().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, UnderOpenboxRoutes, ::testing::ValuesIn(Routes),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -21,11 +22,14 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "xcb");
         QApplication app(argc, argv);
         toolkit::SetUpApplication(ZENTAVO003_RSC.font);
+        // As in every test: numbers the C way unless a test sets another locale.
+        QLocale::setDefault(QLocale::c());
         return RUN_ALL_TESTS();
     }
     XServer::MarkMissing();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     toolkit::SetUpApplication(ZENTAVO003_RSC.font);
+    QLocale::setDefault(QLocale::c());
     return RUN_ALL_TESTS();
 }

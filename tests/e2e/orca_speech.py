@@ -109,6 +109,9 @@ def stop(process):
 
 def main():
     program = sys.argv[1]
+    # CTest ends a test that runs too long with SIGTERM: still stop Orca, or the Orca left
+    # running answers the next run's Orca in its place.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     for tool in ("Xvfb", "xdotool", "orca"):
         if shutil.which(tool) is None:
             print("no %s: skipped" % tool)

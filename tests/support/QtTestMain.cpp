@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLocale>
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
@@ -20,5 +21,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The test window's font names the dialog face the program's definition names.
     toolkit::SetUpApplication(toolkit_test::TestWindow.font);
+    // Numbers are read and shown the C way whatever the machine's locale; a test of another
+    // locale sets its own.
+    QLocale::setDefault(QLocale::c());
     return RUN_ALL_TESTS();
 }

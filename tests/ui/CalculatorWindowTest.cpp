@@ -316,7 +316,7 @@ TEST(CalculatorWindow, BadInputIsRejectedWithOneBeepAndTheOldValueKept) {
     RunMainWith([&](QWidget& window) {
         TypeInto(window, "?CostPrice", QStringLiteral("150"));
         QTest::keyClick(Field(window, "?CostPrice"), Qt::Key_Tab);
-        TypeInto(window, "?CostPrice", QStringLiteral("12,50"));
+        TypeInto(window, "?CostPrice", QStringLiteral("12,5000"));
         Click(window, "?Button3"); // dropped: the field took its focus back
         QCoreApplication::processEvents();
         EXPECT_EQ(alerts.Beeps().size(), 1u);

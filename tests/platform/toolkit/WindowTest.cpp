@@ -12,12 +12,18 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
+#include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -159,7 +165,7 @@ TEST_P(WindowReject, BadInputBeepsOnceKeepsTheOldValueAndDropsTheClick) {
 
 INSTANTIATE_TEST_SUITE_P(Rows, WindowReject,
                          ::testing::Values(RejectRow{"letters", "abc"},
-                                           RejectRow{"decimal_comma", "12,50"},
+                                           RejectRow{"decimal_comma_four_digits", "12,5000"},
                                            RejectRow{"three_decimals", "1.005"},
                                            RejectRow{"beyond_seven_digits", "100000"},
                                            RejectRow{"beyond_seven_digits_negative", "-123456.78"}),
@@ -321,6 +327,154 @@ TEST_F(WindowTest, EnterAcceptsTheFieldAndSelectsItsValueAgain) {
         EXPECT_EQ(ControlEvents(), (Seen{{Events::Accepted, Amount}, {Events::Accepted, Amount}}));
     }
     EXPECT_TRUE(alerts.Beeps().empty());
+}
+
+// The locale the program runs in, for one test.
+class LocaleForTheTest {
+public:
+    explicit LocaleForTheTest(const char* name) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
+    }
+    ~LocaleForTheTest() { QLocale::setDefault(previous_); }
+    LocaleForTheTest(const LocaleForTheTest&) = delete;
+    LocaleForTheTest& operator=(const LocaleForTheTest&) = delete;
+
+private:
+    QLocale previous_;
+};
+
+TEST_F(WindowTest, AFieldReadsAndShowsNumbersAsItsLocaleWritesThem) {
+    struct Row {
+        const char* name;
+        const char* locale;
+        const char* typed;
+        std::int64_t stored;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"de: point groups", "de_DE", "2.500", 250000, "2500,00"},
+        {"de: decimal comma", "de_DE", "12,50", 1250, "12,50"},
+        {"fr: narrow blank groups", "fr_FR",
+         "1\u202F"
+         "234,5",
+         123450, "1234,50"},
+        {"en: comma groups", "en_US", "12,500", 1250000, "12500.00"},
+        {"en: decimal comma read its only way", "en_US", "12,50", 1250, "12.50"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const LocaleForTheTest locale(row.locale);
+        window.Select(Amount);
+        // One key a character, as a layout that has them types them.
+        for (const QChar c : QString::fromUtf8(row.typed)) {
+            QTest::sendKeyEvent(QTest::Click, Entry(Amount), Qt::Key_unknown, QString(c),
+                                Qt::NoModifier);
+        }
+        QTest::keyClick(Entry(Amount), Qt::Key_Tab);
+        EXPECT_EQ(amount.Cents(), row.stored);
+        EXPECT_EQ(Entry(Amount)->text(), QString::fromUtf8(row.shown));
+    }
+    EXPECT_TRUE(alerts.Beeps().empty());
+}
+
+TEST_F(WindowTest, TheKeypadDecimalKeyTypesTheLocalesMarkWhateverTheLayout) {
+    struct Row {
+        const char* name;
+        const char* locale;
+        Qt::Key key; // the layout's keypad decimal key: KP_Decimal or KP_Separator
+        char printed;
+    };
+    const Row rows[] = {
+        {"de layout in en", "en_US", Qt::Key_Comma, ','},
+        {"en layout in de", "de_DE", Qt::Key_Period, '.'},
+        {"de layout in de", "de_DE", Qt::Key_Comma, ','},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const LocaleForTheTest locale(row.locale);
+        window.Select(Amount);
+        QTest::keyClicks(Entry(Amount), QStringLiteral("12"));
+        QTest::keyClick(Entry(Amount), row.key, Qt::KeypadModifier, row.printed);
+        QTest::keyClicks(Entry(Amount), QStringLiteral("500"));
+        QTest::keyClick(Entry(Amount), Qt::Key_Tab);
+        EXPECT_EQ(amount.Cents(), 1250) << "12.500, never 12500";
+    }
+    // Elsewhere a point or a comma is what it is.
+    const LocaleForTheTest locale("en_US");
+    window.Select(Amount);
+    QTest::keyClicks(Entry(Amount), QStringLiteral("12,500"));
+    QTest::keyClick(Entry(Amount), Qt::Key_Tab);
+    EXPECT_EQ(amount.Cents(), 1250000);
+    EXPECT_TRUE(alerts.Beeps().empty());
+}
+
+// Text that the mouse brings replaces the field's whole value and is taken or refused at
+// once, wherever the caret was; the field did not need the focus.
+TEST_F(WindowTest, TextBroughtByTheMouseIsTheWholeValue) {
+    const auto drop = [this](const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        QWidget* field = Entry(Amount);
+        const QPointF at(field->rect().center());
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton,
+                              {});
+        QApplication::sendEvent(field, &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropped(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(field, &dropped);
+        EXPECT_EQ(dropped.dropAction(), Qt::CopyAction) << "the source keeps its text";
+    };
+    const auto contextPaste = [this](const QString& text) {
+        QApplication::clipboard()->setText(text);
+        QWidget* field = Entry(Amount);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, field->rect().center(),
+                                field->mapToGlobal(field->rect().center()));
+        QApplication::sendEvent(field, &event);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        const auto actions = menu->actions();
+        const auto paste = std::find_if(actions.begin(), actions.end(), [](const QAction* action) {
+            return action->text().startsWith(QStringLiteral("&Paste"));
+        });
+        ASSERT_NE(paste, actions.end());
+        menu->close();
+        (*paste)->trigger();
+    };
+    struct Route {
+        const char* name;
+        std::function<void(const QString&)> bring;
+    };
+    const Route routes[] = {{"drop", drop}, {"context menu paste", contextPaste}};
+    struct Row {
+        const char* name;
+        const char* text;
+        std::int64_t stored;
+        std::size_t beeps;
+    };
+    const Row rows[] = {
+        {"number", "150", 15000, 0},
+        {"line end", "12.50\n", 1250, 0},
+        {"not a number", "abc", 2000, 1},
+        {"too large", "100000", 2000, 1},
+    };
+    for (const Route& route : routes) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(route.name) + ": " + row.name);
+            alerts.Clear();
+            seen.clear();
+            amount.SetCents(2000);
+            window.Display();
+            window.Select(Big);
+            Entry(Amount)->setCursorPosition(2);
+            route.bring(QString::fromLatin1(row.text));
+            QCoreApplication::processEvents();
+            EXPECT_EQ(amount.Cents(), row.stored);
+            EXPECT_EQ(Entry(Amount)->text(), QString::fromStdString(amount.ToString()));
+            EXPECT_EQ(alerts.Beeps().size(), row.beeps);
+            EXPECT_EQ(ControlEvents(),
+                      (row.beeps == 0 ? Seen{{Events::Accepted, Amount}} : Seen{}));
+        }
+    }
 }
 
 TEST_F(WindowTest, EnterOnAFocusedButtonPressesItAsSpaceDoes) {
