@@ -5,6 +5,7 @@
 // every result computed from a marked value. Decimal is checked on any capacity against any
 // 64-bit number.
 #include "calc/Calculation.h"
+#include "calc/Int128.h"
 #include "decimal/Decimal.h"
 #include "fuzz/Require.h"
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-__extension__ typedef __int128 Wide;
+using Wide = Int128;
 
 enum Field { Cost, Selling, Profit, Markup, Margin, Percent, FieldCount };
 
