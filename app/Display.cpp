@@ -14,25 +14,31 @@ std::string_view Environment(const char* name) {
 
 // Choice: the X11 platform is the toolkit's default here unless the environment picks
 // another one, or a Wayland session does.
-bool UsesX11() {
-    const std::string_view platform = Environment("QT_QPA_PLATFORM");
+bool UsesX11(std::string_view platform) {
+    if (platform.empty()) {
+        platform = Environment("QT_QPA_PLATFORM");
+    }
     if (!platform.empty()) {
-        return platform == "xcb";
+        // The plugin's name, before any of its own options ("xcb:...").
+        return platform.substr(0, platform.find(':')) == "xcb";
     }
     return Environment("XDG_SESSION_TYPE") != "wayland";
 }
 
 } // namespace
 
-std::optional<std::string> DisplayProblem() {
-    if (!UsesX11()) {
+std::optional<std::string> DisplayProblem(std::string_view platform, std::string_view display) {
+    if (!UsesX11(platform)) {
         return std::nullopt;
     }
-    const std::string_view display = Environment("DISPLAY");
+    if (display.empty()) {
+        display = Environment("DISPLAY");
+    }
     if (display.empty()) {
         return std::string("cannot open a display: DISPLAY is not set");
     }
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const std::string name(display);
+    xcb_connection_t* connection = xcb_connect(name.c_str(), nullptr);
     const bool failed = xcb_connection_has_error(connection) != 0;
     xcb_disconnect(connection);
     if (failed) {

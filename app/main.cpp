@@ -10,7 +10,8 @@
 #include <QApplication>
 
 #include <iostream>
-#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -20,13 +21,13 @@ void NoWindow() {}
 } // namespace
 
 // The toolkit's own start: Qt needs its application object before any window exists. The
-// program reads its few options itself, before that, so Qt is shown none of the command line.
+// program reads the command line itself, before that, and shows Qt only Qt's own options.
 int main(int argc, char* argv[]) {
-    if (const std::optional<int> status =
-            ReadCommandLine(argc, argv, ZENTAVO_VERSION, std::cout, std::cerr)) {
-        return *status;
+    const CommandLine line = ReadCommandLine(argc, argv, ZENTAVO_VERSION, std::cout, std::cerr);
+    if (line.status) {
+        return *line.status;
     }
-    if (const auto problem = DisplayProblem()) {
+    if (const auto problem = DisplayProblem(line.platform, line.display)) {
         std::cerr << "zentavo: " << *problem << '\n';
         // Choice: the frame runs as on any run whose window cannot open, so the settings
         // file is read and written back as always; only the status tells of the failure.
@@ -34,9 +35,18 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     static char name[] = "zentavo";
-    char* toolkitArgv[] = {argc > 0 ? argv[0] : name, nullptr};
-    int toolkitArgc = 1;
-    QApplication application(toolkitArgc, toolkitArgv);
+    std::vector<std::string> toolkitArguments = line.toolkitArguments;
+    std::vector<char*> toolkitArgv = {argc > 0 ? argv[0] : name};
+    for (std::string& argument : toolkitArguments) {
+        toolkitArgv.push_back(argument.data());
+    }
+    toolkitArgv.push_back(nullptr);
+    int toolkitArgc = static_cast<int>(toolkitArgv.size()) - 1;
+    QApplication application(toolkitArgc, toolkitArgv.data());
+    // Qt takes its options out of the list; one it left is one it does not know after all.
+    if (toolkitArgc > 1) {
+        return RefuseArgument(std::cerr, toolkitArgv[1]);
+    }
     toolkit::SetUpApplication();
     QApplication::setApplicationName(QStringLiteral("Zentavo"));
     QApplication::setWindowIcon(toolkit::LoadIcon("greenpepper.ico"));

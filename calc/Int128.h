@@ -35,8 +35,7 @@ public:
     Int128& operator/=(const Int128& other) noexcept { return *this = *this / other; }
 
     friend constexpr bool operator==(const Int128& a, const Int128& b) noexcept = default;
-    friend constexpr std::strong_ordering operator<=>(const Int128& a,
-                                                      const Int128& b) noexcept {
+    friend constexpr std::strong_ordering operator<=>(const Int128& a, const Int128& b) noexcept {
         // The sign bit flipped orders two's complement numbers as unsigned ones.
         constexpr std::uint64_t sign = std::uint64_t{1} << 63;
         if (a.high_ != b.high_) {

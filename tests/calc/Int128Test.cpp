@@ -44,7 +44,8 @@ TEST(Int128Test, ArithmeticAcrossTheLimbs) {
         {"borrow from the high limb", TwoTo64 - 1, "18446744073709551615"},
         {"negative across the limbs", Int128(Min64) + Int128(Min64), "-18446744073709551616"},
         {"negation of the 64-bit minimum", -Int128(Min64), "9223372036854775808"},
-        {"product beyond 64 bits", Int128(999'999'999'999) * 99'999'999'999, "99999999998900000000001"},
+        {"product beyond 64 bits", Int128(999'999'999'999) * 99'999'999'999,
+         "99999999998900000000001"},
         {"negative product", Int128(-4'000'000'000) * 5'000'000'000, "-20000000000000000000"},
         {"two negatives", Int128(-4'000'000'000) * -5'000'000'000, "20000000000000000000"},
         {"low limbs with every bit", (TwoTo64 - 1) * (TwoTo64 - 1) - TwoTo64 * TwoTo64,
@@ -61,14 +62,16 @@ TEST(Int128Test, ArithmeticAcrossTheLimbs) {
         {"rest of a negative divisor", Int128(7) % -2, "1"},
         {"by zero gives zero", Power(10, 30) / 0, "0"},
         {"rest by zero is the dividend", -Power(10, 30) % 0, "-1000000000000000000000000000000"},
-        {"compound operators", [] {
+        {"compound operators",
+         [] {
              Int128 v = 5;
              v += Power(10, 20);
              v -= 6;
              v *= -3;
              v /= 7;
              return v;
-         }(), "-42857142857142857142"},
+         }(),
+         "-42857142857142857142"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -86,7 +86,7 @@ status=$?
 check "--version prints the name and version" test "$status:$out" = "0:Zentavo $version"
 check "--version writes nothing else" test ! -s "$scratch/err"
 out=$("${run[@]}" "$zentavo" --help 2>/dev/null)
-check "--help prints the usage" test "$?:$(head -1 <<<"$out")" = "0:Usage: zentavo [--help | --version]"
+check "--help prints the usage" test "$?:$(head -1 <<<"$out")" = "0:Usage: zentavo [OPTION]..."
 out=$("${run[@]}" "$zentavo" --calculate 2>"$scratch/err")
 status=$?
 check "an unknown argument is refused with status 2" test "$status:$out" = "2:"
