@@ -13,7 +13,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-jobs=$(nproc)
+# CMAKE_BUILD_PARALLEL_LEVEL, as CMake reads it, limits the jobs on a shared machine.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
 # configure_and_build PRESET [BUILD-OPTION...]: installs what the preset needs first.
 configure_and_build() {

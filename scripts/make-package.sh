@@ -17,7 +17,7 @@ LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
 export CXXFLAGS LDFLAGS
 
 cmake -S "$source_dir" -B "$build_dir" -DBUILD_TESTING=OFF -DZENTAVO_DEBIAN_PACKAGE=ON "$@" >&2
-cmake --build "$build_dir" -j "$(nproc)" >&2
+cmake --build "$build_dir" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >&2
 rm -f "$build_dir"/*.deb
 (cd "$build_dir" && cpack -G DEB >&2)
 ls "$build_dir"/*.deb
