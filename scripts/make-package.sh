@@ -3,16 +3,28 @@
 #   scripts/make-package.sh BUILD-DIR [CMAKE-OPTION...]    prints the path of the .deb
 # The configure is the plain one a packager runs (default generator; Release unless an option
 # says otherwise). Used by `./build.sh package` and by the package test; installs nothing.
+#
+# The same commit gives the same bytes, wherever the checkout and the build tree are: every
+# time stamp is the last commit's (SOURCE_DATE_EPOCH, unless the caller sets one), and the
+# paths of both trees are mapped to fixed names in what the compiler records.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-build_dir=$1
+mkdir -p "$1"
+build_dir=$(cd "$1" && pwd)
 shift
+
+if [[ -z "${SOURCE_DATE_EPOCH:-}" ]]; then
+    SOURCE_DATE_EPOCH=$(git -C "$source_dir" log -1 --format=%ct)
+fi
+# Read by the resource compiler and by CPack as well.
+export SOURCE_DATE_EPOCH
 
 # The compiler and linker flags Debian builds its packages with (hardening included). CMake
 # has no CPPFLAGS, so the preprocessor's go in front of the compiler's. Read on the first
 # configure of a build tree only.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
+CXXFLAGS+=" -ffile-prefix-map=$source_dir=. -ffile-prefix-map=$build_dir=build"
 LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
 export CXXFLAGS LDFLAGS
 
