@@ -30,19 +30,9 @@ License: Expat
  ${zentavo_license}
 ")
 
-# changelog.gz: the one entry of this version, dated on its release day at noon UTC.
-find_program(ZENTAVO_DATE date REQUIRED)
-execute_process(
-    COMMAND ${ZENTAVO_DATE} -u -R -d "${ZENTAVO_RELEASE_DATE} 12:00"
-    OUTPUT_VARIABLE zentavo_changelog_date OUTPUT_STRIP_TRAILING_WHITESPACE
-    COMMAND_ERROR_IS_FATAL ANY)
-file(WRITE ${zentavo_debian_dir}/changelog
-"zentavo (${PROJECT_VERSION}) stable; urgency=medium
-
-  * Release ${PROJECT_VERSION}.
-
- -- ${ZENTAVO_MAINTAINER}  ${zentavo_changelog_date}
-")
+# changelog.gz: every release of NEWS, each dated on its release day at noon UTC.
+string(CONFIGURE "${ZENTAVO_CHANGELOG}" zentavo_changelog @ONLY)
+file(WRITE ${zentavo_debian_dir}/changelog "${zentavo_changelog}")
 zentavo_gzip(zentavo_debian_changelog ${zentavo_debian_dir}/changelog)
 install(FILES ${zentavo_debian_dir}/copyright ${zentavo_debian_dir}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})

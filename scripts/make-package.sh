@@ -24,7 +24,10 @@ export SOURCE_DATE_EPOCH
 # configure of a build tree only.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
-CXXFLAGS+=" -ffile-prefix-map=$source_dir=. -ffile-prefix-map=$build_dir=build"
+# Choice: no debug information, as the package's program is stripped and no debug package is
+# made. It would only carry paths that no prefix map reaches (moc includes each header by a
+# path relative to its output, through the build tree into the checkout) into the build id.
+CXXFLAGS+=" -g0 -ffile-prefix-map=$source_dir=. -ffile-prefix-map=$build_dir=build"
 LDFLAGS=$(dpkg-buildflags --get LDFLAGS)
 export CXXFLAGS LDFLAGS
 
