@@ -44,6 +44,8 @@ function(zentavo_read_news file)
     endif()
 
     find_program(ZENTAVO_DATE date REQUIRED)
+    # A list separator to CMake, so it is only ever added as a variable's value.
+    string(ASCII 59 semicolon)
     set(xml "")
     set(changelog "")
     foreach(version IN LISTS versions)
@@ -52,7 +54,7 @@ function(zentavo_read_news file)
         endif()
         string(APPEND xml "    <release version=\"${version}\" date=\"${date_${version}}\">\n"
                           "      <description>\n        <ul>\n")
-        string(APPEND changelog "zentavo (${version}) stable\; urgency=medium\n\n")
+        string(APPEND changelog "zentavo (${version}) stable${semicolon} urgency=medium\n\n")
         foreach(n RANGE 1 ${notes_${version}})
             set(note "${note_${version}_${n}}")
             string(REPLACE "\n" " " flat "${note}")
