@@ -142,7 +142,8 @@ Number Given(FuzzedDataProvider& data, Field field) {
 std::string TextOf(Wide cents) {
     std::string digits;
     for (Wide rest = cents < 0 ? -cents : cents; rest != 0 || digits.size() < 3; rest /= 10) {
-        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(rest % 10)));
+        digits.insert(digits.begin(),
+                      static_cast<char>('0' + static_cast<std::int64_t>(rest % 10)));
     }
     digits.insert(digits.size() - 2, ".");
     return cents < 0 ? "-" + digits : digits;
