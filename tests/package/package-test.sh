@@ -161,6 +161,14 @@ check "the launcher finds the installed program" \
     test "$(env -i "$root/usr/libexec/zentavo/zentavo-launch" --version 2>/dev/null)" = "Zentavo $version"
 check "the menu entry names the window's class" grep -qx "StartupWMClass=${wm_class:-?}" "$desktop"
 check "the launcher's icon is installed" grep -qx 'Icon=zentavo' "$desktop"
+# Well-formed, square SVG: what an icon theme takes at any size.
+svg_square='import sys, xml.etree.ElementTree as T
+for name in sys.argv[1:]:
+    box = T.parse(name).getroot().get("viewBox").split()
+    assert box[2] == box[3], name'
+check "the scalable and symbolic icons are square SVG" python3 -c "$svg_square" \
+    "$root/usr/share/icons/hicolor/scalable/apps/zentavo.svg" \
+    "$root/usr/share/icons/hicolor/symbolic/apps/zentavo-symbolic.svg"
 check "the metainfo names the launcher" grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo"
 check "the metainfo carries this release" grep -q "<release version=\"$version\" " "$metainfo"
 news_versions=$(sed -n 's/^Zentavo \([0-9.]*\) (.*)$/\1/p' "$source_dir/NEWS")
