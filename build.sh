@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # One entry point for people and CI. Each command first installs what is missing.
 #   ./build.sh run     build and start the calculator
-#   ./build.sh test    build with warnings as errors, run every test headless, then fuzz
-#                      each fuzzer for 20 seconds
+#   ./build.sh test    build with warnings as errors, run every test headless, build and run
+#                      the calculation's tests for 32-bit x86, then fuzz each fuzzer for 20 s
 #   ./build.sh asan    the same tests under the address and undefined-behaviour sanitizers
 #   ./build.sh fuzz N  build the fuzzers and run each for N seconds (default 600)
 #   ./build.sh bench   build and run the settings-file benchmark
@@ -13,10 +13,16 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-jobs=$(nproc)
+# CMAKE_BUILD_PARALLEL_LEVEL, as CMake reads it, limits the jobs on a shared machine.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
+# configure_and_build PRESET [BUILD-OPTION...]: installs what the preset needs first.
 configure_and_build() {
-    scripts/install-deps.sh
+    case "$1" in
+    dev) scripts/install-deps.sh build run ;;
+    fuzz) scripts/install-deps.sh fuzz ;;
+    *) scripts/install-deps.sh test ;;
+    esac
     cmake --preset "$1" >/dev/null
     cmake --build --preset "$1" -j "$jobs" "${@:2}"
 }
@@ -29,6 +35,8 @@ run)
 test)
     configure_and_build ci
     ctest --preset ci -j "$jobs"
+    configure_and_build i386
+    ctest --preset i386 -j "$jobs"
     configure_and_build fuzz
     fuzz/run.sh 20
     ;;
@@ -49,14 +57,14 @@ startup)
     bench/startup.py "${@:2}"
     ;;
 package)
-    scripts/install-deps.sh
+    scripts/install-deps.sh package
     scripts/make-package.sh build/package -DCMAKE_BUILD_TYPE=Release
     ;;
 format)
     git ls-files '*.cpp' '*.h' | xargs clang-format -i
     ;;
 format-check)
-    scripts/install-deps.sh
+    scripts/install-deps.sh format
     git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
     ;;
 *)

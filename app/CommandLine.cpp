@@ -5,40 +5,127 @@
 
 namespace {
 
-constexpr std::string_view Usage = "Usage: zentavo [--help | --version]\n"
-                                   "Works out prices, profit, mark-up and margin from two linked "
-                                   "figures.\n"
-                                   "\n"
-                                   "  --help     show this help and exit\n"
-                                   "  --version  show the version and exit\n";
+constexpr std::string_view Usage =
+    "Usage: zentavo [OPTION]...\n"
+    "Works out prices, profit, mark-up and margin from two linked figures.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "  -V, --version  show the version and exit\n"
+    "\n"
+    "Qt's standard options (-platform, -display, -style, -reverse, -qwindowgeometry and the\n"
+    "others) are accepted and passed to Qt.\n";
 
 constexpr int Success = 0;
 // Choice: the usual status of a command-line mistake, apart from 1 for a failed run.
 constexpr int UsageError = 2;
 
-int Refuse(std::ostream& err, std::string_view problem) {
+enum class Value { None, Next, NextOrJoined, Joined };
+
+struct ToolkitOption {
+    std::string_view name; // without its dash
+    Value value;
+};
+
+// The options that QGuiApplication and QApplication take out of the command line.
+constexpr ToolkitOption ToolkitOptions[] = {
+    {"platform", Value::Next},
+    {"platformpluginpath", Value::Next},
+    {"platformtheme", Value::Next},
+    {"plugin", Value::Next},
+    {"qwindowgeometry", Value::Next},
+    {"qwindowicon", Value::Next},
+    {"qwindowtitle", Value::Next},
+    {"session", Value::Next},
+    {"display", Value::Next},
+    {"geometry", Value::Next},
+    {"name", Value::Next},
+    {"visual", Value::Next},
+    {"title", Value::Next},
+    {"style", Value::NextOrJoined},
+    {"stylesheet", Value::NextOrJoined},
+    {"qmljsdebugger", Value::Joined},
+    {"reverse", Value::None},
+    {"widgetcount", Value::None},
+    {"nograb", Value::None},
+    {"dograb", Value::None},
+};
+
+int Refuse(std::ostream& err, const std::string& problem) {
     err << "zentavo: " << problem << " (try 'zentavo --help')\n";
     return UsageError;
 }
 
+// "-style" and "--style" alike give "style"; an argument without a dash gives nothing.
+std::string_view OptionName(std::string_view argument) {
+    if (argument.size() < 2 || argument[0] != '-') {
+        return {};
+    }
+    argument.remove_prefix(argument[1] == '-' ? 2 : 1);
+    return argument;
+}
+
 } // namespace
 
-std::optional<int> ReadCommandLine(int argc, const char* const* argv, std::string_view version,
-                                   std::ostream& out, std::ostream& err) {
-    if (argc <= 1) {
-        return std::nullopt;
+int RefuseArgument(std::ostream& err, std::string_view argument) {
+    const bool option = argument.size() > 1 && argument[0] == '-';
+    return Refuse(err, std::string(option ? "unknown option '" : "unknown argument '") +
+                           std::string(argument) + "'");
+}
+
+CommandLine ReadCommandLine(int argc, const char* const* argv, std::string_view version,
+                            std::ostream& out, std::ostream& err) {
+    CommandLine line;
+    std::string_view first; // the first of the program's own options
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "-h" || argument == "--help" || argument == "-V" ||
+            argument == "--version") {
+            first = first.empty() ? argument : first;
+            continue;
+        }
+        const std::string_view name = OptionName(argument);
+        const ToolkitOption* known = nullptr;
+        std::string_view value;
+        bool joined = false;
+        for (const ToolkitOption& option : ToolkitOptions) {
+            const std::size_t equals = name.find('=');
+            if (option.value == Value::None || option.value == Value::Next) {
+                if (name == option.name) {
+                    known = &option;
+                }
+            } else if (equals != std::string_view::npos && name.substr(0, equals) == option.name) {
+                known = &option;
+                value = name.substr(equals + 1);
+                joined = true;
+            } else if (option.value == Value::NextOrJoined && name == option.name) {
+                known = &option;
+            }
+        }
+        if (known == nullptr) {
+            line.status = RefuseArgument(err, argument);
+            return line;
+        }
+        line.toolkitArguments.emplace_back(argument);
+        if (known->value != Value::None && !joined) {
+            if (i + 1 >= argc) {
+                line.status = Refuse(err, "option '" + std::string(argument) + "' needs a value");
+                return line;
+            }
+            value = argv[++i];
+            line.toolkitArguments.emplace_back(value);
+        }
+        if (known->name == "platform") {
+            line.platform = value;
+        } else if (known->name == "display") {
+            line.display = value;
+        }
     }
-    if (argc > 2) {
-        return Refuse(err, "too many arguments");
-    }
-    const std::string_view argument = argv[1];
-    if (argument == "--help") {
+    if (first == "-h" || first == "--help") {
         out << Usage;
-        return Success;
-    }
-    if (argument == "--version") {
+        line.status = Success;
+    } else if (!first.empty()) {
         out << "Zentavo " << version << '\n';
-        return Success;
+        line.status = Success;
     }
-    return Refuse(err, "unknown argument '" + std::string(argument) + "'");
+    return line;
 }

@@ -2,15 +2,28 @@
 
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
-// The program's own arguments, read before the toolkit starts, so that asking for the usage
-// or the version never opens a window:
-//   no argument   run the calculator; nothing is written and the result is empty
-//   --help        the usage on `out`, exit status 0
-//   --version     "Zentavo <version>" on `out`, exit status 0
-//   anything else one line on `err`, exit status 2; so is a second argument of any kind
-// The toolkit is never shown the command line, so its own options (-platform, -style, ...)
-// are unknown arguments like any other and cannot change the window.
-std::optional<int> ReadCommandLine(int argc, const char* const* argv, std::string_view version,
-                                   std::ostream& out, std::ostream& err);
+// The command line, read before the toolkit starts, so that asking for the usage or the
+// version never opens a window. The program's own options:
+//   -h, --help     the usage on `out`, exit status 0
+//   -V, --version  "Zentavo <version>" on `out`, exit status 0
+// Qt's standard options (-platform NAME, -display NAME, -style NAME or -style=NAME,
+// -reverse, ...; one dash or two, as Qt takes them) are kept, with their values, for the
+// toolkit. Anything else is named in one line on `err`, exit status 2, and no window opens;
+// so is a Qt option that lacks its value. Every argument is checked before one of the
+// program's options is acted on; of those, the first one given decides.
+struct CommandLine {
+    std::optional<int> status;                 // set: end with this status, no window
+    std::vector<std::string> toolkitArguments; // Qt's options with their values, in order
+    std::string platform;                      // the value of -platform, or empty
+    std::string display;                       // the value of -display, or empty
+};
+
+CommandLine ReadCommandLine(int argc, const char* const* argv, std::string_view version,
+                            std::ostream& out, std::ostream& err);
+
+// Refuses an argument as ReadCommandLine does, for what the toolkit itself leaves over.
+int RefuseArgument(std::ostream& err, std::string_view argument);

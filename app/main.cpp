@@ -12,7 +12,8 @@
 
 #include <cstdlib>
 #include <iostream>
-#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -22,11 +23,11 @@ void NoWindow() {}
 } // namespace
 
 // The toolkit's own start: Qt needs its application object before any window exists. The
-// program reads its few options itself, before that, so Qt is shown none of the command line.
+// program reads the command line itself, before that, and shows Qt only Qt's own options.
 int main(int argc, char* argv[]) {
-    if (const std::optional<int> status =
-            ReadCommandLine(argc, argv, ZENTAVO_VERSION, std::cout, std::cerr)) {
-        return *status;
+    const CommandLine line = ReadCommandLine(argc, argv, ZENTAVO_VERSION, std::cout, std::cerr);
+    if (line.status) {
+        return *line.status;
     }
     PlatformStart platformStart([](const std::string& problem) {
         std::cerr << "zentavo: " << problem << std::endl;
@@ -38,10 +39,19 @@ int main(int argc, char* argv[]) {
         std::_Exit(1);
     });
     static char name[] = "zentavo";
-    char* toolkitArgv[] = {argc > 0 ? argv[0] : name, nullptr};
-    int toolkitArgc = 1;
-    QApplication application(toolkitArgc, toolkitArgv);
+    std::vector<std::string> toolkitArguments = line.toolkitArguments;
+    std::vector<char*> toolkitArgv = {argc > 0 ? argv[0] : name};
+    for (std::string& argument : toolkitArguments) {
+        toolkitArgv.push_back(argument.data());
+    }
+    toolkitArgv.push_back(nullptr);
+    int toolkitArgc = static_cast<int>(toolkitArgv.size()) - 1;
+    QApplication application(toolkitArgc, toolkitArgv.data());
     platformStart.Started();
+    // Qt takes its options out of the list; one it left is one it does not know after all.
+    if (toolkitArgc > 1) {
+        return RefuseArgument(std::cerr, toolkitArgv[1]);
+    }
     toolkit::SetUpApplication(ZENTAVO003_RSC.font);
     QApplication::setApplicationName(QStringLiteral("Zentavo"));
     QApplication::setWindowIcon(toolkit::LoadIcon(ZENTAVO003_RSC.icon));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/Int128.h"
+
 #include <cstdint>
 
 // An exact rational number, used to evaluate one assignment of the calculation without
@@ -13,7 +15,7 @@
 // far inside 128 bits. Fraction does not check for overflow beyond that use.
 class Fraction {
 public:
-    __extension__ typedef __int128 Wide;
+    using Wide = Int128;
 
     // The value rounded to hundredths and limited to a capacity; `fits` is false when the
     // limit changed it.

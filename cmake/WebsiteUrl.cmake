@@ -32,3 +32,13 @@ function(zentavo_xml_text out text)
     string(REPLACE "'" "&apos;" text "${text}")
     set(${out} "${text}" PARENT_SCOPE)
 endfunction()
+
+# zentavo_check_url(<setting>): stops the configure unless the setting is an http or https
+# address of characters that can stand in an address as they are, so that it ends no line,
+# field or tag of the files that name it.
+function(zentavo_check_url setting)
+    if(NOT "${${setting}}" MATCHES "^https?://[-A-Za-z0-9._~:/?#@!$&()*+,=%]+$")
+        message(FATAL_ERROR "${setting} is not an http(s) address of plain characters: "
+                            "'${${setting}}' (percent-encode the others)")
+    endif()
+endfunction()

@@ -30,22 +30,25 @@ License: Expat
  ${zentavo_license}
 ")
 
-# changelog.gz: the one entry of this version, dated on its release day at noon UTC.
-find_program(ZENTAVO_DATE date REQUIRED)
-execute_process(
-    COMMAND ${ZENTAVO_DATE} -u -R -d "${ZENTAVO_RELEASE_DATE} 12:00"
-    OUTPUT_VARIABLE zentavo_changelog_date OUTPUT_STRIP_TRAILING_WHITESPACE
-    COMMAND_ERROR_IS_FATAL ANY)
-file(WRITE ${zentavo_debian_dir}/changelog
-"zentavo (${PROJECT_VERSION}) stable; urgency=medium
-
-  * Release ${PROJECT_VERSION}.
-
- -- ${ZENTAVO_MAINTAINER}  ${zentavo_changelog_date}
-")
+# changelog.gz: every release of NEWS, each dated on its release day at noon UTC.
+string(CONFIGURE "${ZENTAVO_CHANGELOG}" zentavo_changelog @ONLY)
+file(WRITE ${zentavo_debian_dir}/changelog "${zentavo_changelog}")
 zentavo_gzip(zentavo_debian_changelog ${zentavo_debian_dir}/changelog)
 install(FILES ${zentavo_debian_dir}/copyright ${zentavo_debian_dir}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# lintian reads spelling mistakes out of the binary; the ones it finds are in messages whose
+# wording is fixed (see the overrides file), so they are overridden there, each with its reason.
+install(FILES ${PROJECT_SOURCE_DIR}/resources/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+    RENAME zentavo)
+
+# The compiler's version note (.comment) says nothing a user needs; the package leaves it out,
+# after CPack has stripped the program. Runs after every other install rule of the tree.
+install(CODE "execute_process(
+    COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/zentavo\"
+    COMMAND_ERROR_IS_FATAL ANY)")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zentavo)
@@ -66,7 +69,7 @@ currency and without purchase or sales taxes.")
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZENTAVO_MAINTAINER}")
-set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZENTAVO_WEBSITE_URL}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

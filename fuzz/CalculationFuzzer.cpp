@@ -5,6 +5,7 @@
 // every result computed from a marked value. Decimal is checked on any capacity against any
 // 64-bit number.
 #include "calc/Calculation.h"
+#include "calc/Int128.h"
 #include "decimal/Decimal.h"
 #include "fuzz/Require.h"
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-__extension__ typedef __int128 Wide;
+using Wide = Int128;
 
 enum Field { Cost, Selling, Profit, Markup, Margin, Percent, FieldCount };
 
@@ -141,7 +142,8 @@ Number Given(FuzzedDataProvider& data, Field field) {
 std::string TextOf(Wide cents) {
     std::string digits;
     for (Wide rest = cents < 0 ? -cents : cents; rest != 0 || digits.size() < 3; rest /= 10) {
-        digits.insert(digits.begin(), static_cast<char>('0' + static_cast<int>(rest % 10)));
+        digits.insert(digits.begin(),
+                      static_cast<char>('0' + static_cast<std::int64_t>(rest % 10)));
     }
     digits.insert(digits.size() - 2, ".");
     return cents < 0 ? "-" + digits : digits;

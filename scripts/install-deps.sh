@@ -1,35 +1,46 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Zentavo need.
+# Installs the Debian packages that a task needs, by group; no group: every group.
+#   scripts/install-deps.sh [build|package|run|test|fuzz|format ...]
+#     build    compile the program (a plain CMake build with -DBUILD_TESTING=OFF)
+#     package  build the Debian package (build, plus the packaging tools)
+#     run      run it: the window's fonts, the website link's opener
+#     test     the tests, benchmarks and their checks (the package test's included)
+#     fuzz     clang with its sanitizer runtimes and libFuzzer
+#     format   the formatting check
 # Quick when everything is there already: apt is only called for missing packages.
 set -euo pipefail
 
-packages=(
-    # build
-    build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libxcb1-dev libcanberra-dev
-    libgtest-dev libgmock-dev libbenchmark-dev
-    # fuzzing: clang with its sanitizer runtimes and libFuzzer
-    clang libclang-rt-14-dev libfuzzer-14-dev
-    # formatting check
-    clang-format
-    # run: fonts for the window, the opener for the website link, the bell's sound
-    fonts-liberation2 fonts-comic-neue xdg-utils sound-theme-freedesktop
-    # tests on Wayland: a headless compositor and Qt's Wayland platform
-    weston qt6-wayland
-    # tests under a real X server, with a window manager
-    xvfb xauth xdotool openbox x11-utils
-    # the Debian package: building it, and the package test's checks
-    dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db
-    # the website link over AT-SPI, as a screen reader sees it
-    dbus at-spi2-core python3-pyatspi
-    # what the screen reader says, from its debug output
-    orca
-    # the start-up benchmark's session bus
-    dbus-daemon
+declare -A groups=(
+    [build]="g++ make cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
+             qt6-qpa-plugins libgl-dev libxcb1-dev libcanberra-dev"
+    [package]="dpkg-dev file"
+    # fonts for the window, the opener for the website link, the bell's sound
+    [run]="fonts-liberation2 fonts-comic-neue xdg-utils sound-theme-freedesktop"
+    # GoogleTest's sources (libgtest-dev) also build it for the 32-bit check with multilib.
+    # weston and qt6-wayland: the Wayland tests; orca: what the screen reader says.
+    [test]="libgtest-dev libgmock-dev libbenchmark-dev g++-multilib
+            xvfb xauth xdotool openbox x11-utils weston qt6-wayland
+            dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db shellcheck
+            dbus at-spi2-core python3-pyatspi dbus-daemon orca"
+    [fuzz]="clang libclang-rt-14-dev libfuzzer-14-dev"
+    [format]="clang-format"
 )
+# What each group needs of the others.
+declare -A needs=([package]="build" [test]="build run" [fuzz]="build")
+
+wanted=("$@")
+[[ ${#wanted[@]} -gt 0 ]] || wanted=("${!groups[@]}")
+packages=()
+for group in "${wanted[@]}"; do
+    [[ -v "groups[$group]" ]] || { echo "install-deps: unknown group '$group'" >&2; exit 2; }
+    for g in $group ${needs[$group]:-}; do
+        # shellcheck disable=SC2206 # the lists are words
+        packages+=(${groups[$g]})
+    done
+done
 
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
     status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
     [[ "$status" == "install ok installed" ]] || missing+=("$p")
 done

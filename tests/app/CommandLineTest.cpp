@@ -15,60 +15,80 @@ struct Row {
     std::optional<int> status;          // empty: the window runs
     std::string out;
     std::string err;
+    std::vector<std::string> toolkit = {}; // what Qt is shown
+    std::string platform = {};
+    std::string display = {};
 };
 
-const std::string Usage = "Usage: zentavo [--help | --version]\n"
-                          "Works out prices, profit, mark-up and margin from two linked figures.\n"
-                          "\n"
-                          "  --help     show this help and exit\n"
-                          "  --version  show the version and exit\n";
+const std::string Usage =
+    "Usage: zentavo [OPTION]...\n"
+    "Works out prices, profit, mark-up and margin from two linked figures.\n"
+    "\n"
+    "  -h, --help     show this help and exit\n"
+    "  -V, --version  show the version and exit\n"
+    "\n"
+    "Qt's standard options (-platform, -display, -style, -reverse, -qwindowgeometry and the\n"
+    "others) are accepted and passed to Qt.\n";
+const std::string Version = "Zentavo 9.8.7\n";
+
+std::string Refused(const std::string& problem) {
+    return "zentavo: " + problem + " (try 'zentavo --help')\n";
+}
 
 const Row Rows[] = {
     {"NoArgumentRunsTheWindow", {}, std::nullopt, "", ""},
     {"HelpPrintsTheUsage", {"--help"}, 0, Usage, ""},
-    {"VersionPrintsNameAndVersion", {"--version"}, 0, "Zentavo 9.8.7\n", ""},
-    {"UnknownOption",
-     {"--verbose"},
+    {"ShortHelp", {"-h"}, 0, Usage, ""},
+    {"VersionPrintsNameAndVersion", {"--version"}, 0, Version, ""},
+    {"ShortVersion", {"-V"}, 0, Version, ""},
+    {"FirstOfOursDecides", {"-V", "--help"}, 0, Version, ""},
+    {"VersionTwice", {"--version", "--version"}, 0, Version, ""},
+    {"HelpBesideAQtOption", {"-style", "fusion", "-h"}, 0, Usage, "", {"-style", "fusion"}},
+    {"UnknownOptionIsNamed", {"--vers"}, 2, "", Refused("unknown option '--vers'")},
+    {"UnknownAfterAKnownOne", {"--version", "--vers"}, 2, "", Refused("unknown option '--vers'")},
+    {"UnknownAfterAQtOption",
+     {"-reverse", "-x"},
      2,
      "",
-     "zentavo: unknown argument '--verbose' (try 'zentavo --help')\n"},
-    {"ShortHelpIsNotKnown",
-     {"-h"},
-     2,
+     Refused("unknown option '-x'"),
+     {"-reverse"}},
+    {"LowerCaseVersionIsNotOurs", {"-v"}, 2, "", Refused("unknown option '-v'")},
+    {"PlainWord", {"prices.txt"}, 2, "", Refused("unknown argument 'prices.txt'")},
+    {"EmptyArgument", {""}, 2, "", Refused("unknown argument ''")},
+    {"LoneDash", {"-"}, 2, "", Refused("unknown argument '-'")},
+    {"OptionWithAValue", {"--version=2"}, 2, "", Refused("unknown option '--version=2'")},
+    {"QtOptionsGoToQt",
+     {"-platform", "offscreen", "-reverse", "-qwindowgeometry", "+10+20"},
+     std::nullopt,
      "",
-     "zentavo: unknown argument '-h' (try 'zentavo --help')\n"},
-    {"PlainWord",
-     {"prices.txt"},
-     2,
      "",
-     "zentavo: unknown argument 'prices.txt' (try 'zentavo --help')\n"},
-    {"EmptyArgument", {""}, 2, "", "zentavo: unknown argument '' (try 'zentavo --help')\n"},
-    {"OptionWithAValue",
-     {"--version=2"},
-     2,
+     {"-platform", "offscreen", "-reverse", "-qwindowgeometry", "+10+20"},
+     "offscreen"},
+    {"TwoDashesAsQtTakesThem",
+     {"--platform", "xcb", "--display", ":71"},
+     std::nullopt,
      "",
-     "zentavo: unknown argument '--version=2' (try 'zentavo --help')\n"},
-    // The toolkit's own options are not passed on, so they cannot change the window.
-    {"ToolkitOption",
-     {"-platform"},
-     2,
      "",
-     "zentavo: unknown argument '-platform' (try 'zentavo --help')\n"},
-    {"ToolkitOptionWithValue",
-     {"-style", "fusion"},
-     2,
+     {"--platform", "xcb", "--display", ":71"},
+     "xcb",
+     ":71"},
+    {"StyleJoinedOrApart",
+     {"-style=fusion", "-style", "windows", "-stylesheet=a.qss"},
+     std::nullopt,
      "",
-     "zentavo: too many arguments (try 'zentavo --help')\n"},
-    {"HelpAndVersion",
-     {"--help", "--version"},
-     2,
      "",
-     "zentavo: too many arguments (try 'zentavo --help')\n"},
-    {"VersionTwice",
-     {"--version", "--version"},
-     2,
+     {"-style=fusion", "-style", "windows", "-stylesheet=a.qss"}},
+    {"DebuggerOnlyJoined", {"-qmljsdebugger"}, 2, "", Refused("unknown option '-qmljsdebugger'")},
+    {"ValueLessOptionTakesNoValue", {"-reverse=1"}, 2, "", Refused("unknown option '-reverse=1'")},
+    {"PlatformJoinedIsNotQts", {"-platform=xcb"}, 2, "", Refused("unknown option '-platform=xcb'")},
+    {"QtOptionWithoutItsValue", {"-display"}, 2, "", Refused("option '-display' needs a value")},
+    {"AQtValueMayLookLikeAnOption",
+     {"-qwindowtitle", "--help"},
+     std::nullopt,
      "",
-     "zentavo: too many arguments (try 'zentavo --help')\n"},
+     "",
+     {"-qwindowtitle", "--help"}},
+    {"QtNameInsideAWord", {"-platformx"}, 2, "", Refused("unknown option '-platformx'")},
 };
 
 TEST(CommandLineTest, EachArgumentListGetsItsAnswer) {
@@ -79,11 +99,16 @@ TEST(CommandLineTest, EachArgumentListGetsItsAnswer) {
         argv.push_back(nullptr);
         std::ostringstream out;
         std::ostringstream err;
-        const std::optional<int> status =
+        const CommandLine line =
             ReadCommandLine(static_cast<int>(argv.size() - 1), argv.data(), "9.8.7", out, err);
-        EXPECT_EQ(status, row.status);
+        EXPECT_EQ(line.status, row.status);
         EXPECT_EQ(out.str(), row.out);
         EXPECT_EQ(err.str(), row.err);
+        if (!row.status || *row.status == 0) {
+            EXPECT_EQ(line.toolkitArguments, row.toolkit);
+            EXPECT_EQ(line.platform, row.platform);
+            EXPECT_EQ(line.display, row.display);
+        }
     }
 }
 
@@ -92,7 +117,9 @@ TEST(CommandLineTest, AnEmptyArgumentVectorRunsTheWindow) {
     const char* argv[] = {nullptr};
     std::ostringstream out;
     std::ostringstream err;
-    EXPECT_EQ(ReadCommandLine(0, argv, "9.8.7", out, err), std::nullopt);
+    const CommandLine line = ReadCommandLine(0, argv, "9.8.7", out, err);
+    EXPECT_EQ(line.status, std::nullopt);
+    EXPECT_TRUE(line.toolkitArguments.empty());
     EXPECT_EQ(out.str() + err.str(), "");
 }
 

@@ -31,8 +31,9 @@ const std::string Settings =
 const std::string WrittenBack =
     "[Other]\nkey=kept\n[__Dont_Touch_Me__]\nSectors=1\nSectors_1=a,b,c\n";
 
-// The program with the caller's environment, minus what picks the display, plus `extra`.
-pid_t Start(const std::vector<std::string>& extra) {
+// The program with the caller's environment, minus what picks the display, plus `extra`,
+// given `arguments`.
+pid_t Start(const std::vector<std::string>& extra, std::vector<std::string> arguments = {}) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string variable = *entry;
@@ -49,7 +50,11 @@ pid_t Start(const std::vector<std::string>& extra) {
     }
     envp.push_back(nullptr);
     std::string program = ZENTAVO_PROGRAM;
-    char* argv[] = {program.data(), nullptr};
+    std::vector<char*> argv = {program.data()};
+    for (std::string& argument : arguments) {
+        argv.push_back(argument.data());
+    }
+    argv.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -57,7 +62,7 @@ pid_t Start(const std::vector<std::string>& extra) {
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "stderr.txt",
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data());
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     return spawned == 0 ? pid : -1;
 }
@@ -169,6 +174,52 @@ TEST(Program, WithoutAPlatformThatStartsOneLineNamesItAndTheStatusIsOne) {
         EXPECT_EQ(said.find('\n'), said.size() - 1) << "not exactly one line: " << said;
         // As on any run whose window cannot open, the settings are read and written back.
         EXPECT_EQ(ReadFile("Zentavo.INI"), WrittenBack);
+    }
+}
+
+// Qt's own options reach Qt: they choose the platform and the display before the window
+// opens, and one that Qt leaves over is refused like any unknown option.
+TEST(Program, QtsOptionsReachQt) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::optional<int> status; // empty: the window runs
+        const char* said;          // what standard error must hold
+    };
+    const Row rows[] = {
+        {"-platform wins over the missing display",
+         {"-platform", "offscreen", "-reverse"},
+         std::nullopt,
+         ""},
+        {"-display names the server tried",
+         {"-platform", "xcb", "-display", ":65533"},
+         1,
+         "cannot open display \":65533\""},
+        {"an X11 option without X11",
+         {"-platform", "offscreen", "-display", ":0"},
+         2,
+         "unknown option '-display'"},
+        {"neither ours nor Qt's",
+         {"-platform", "offscreen", "--vers"},
+         2,
+         "unknown option '--vers'"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ScratchDirectory scratch;
+        const pid_t pid = Start({}, row.arguments);
+        ASSERT_GT(pid, 0);
+        if (!row.status) {
+            ASSERT_TRUE(WaitUntilCatching(pid, {SIGTERM, SIGINT, SIGHUP}))
+                << "the window never came up: " << ReadFile("stderr.txt");
+            ASSERT_EQ(kill(pid, SIGTERM), 0);
+        }
+        const std::optional<int> status = WaitForExit(pid);
+        ASSERT_TRUE(status.has_value()) << "still running";
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+        EXPECT_EQ(WEXITSTATUS(*status), row.status.value_or(0));
+        EXPECT_NE(ReadFile("stderr.txt").find(row.said), std::string::npos)
+            << ReadFile("stderr.txt");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "calc/Calculation.h"
+#include "calc/Int128.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ namespace {
 // hundredths, rounded half away from zero by the floor formula. A result beyond its target
 // is overflowed and holds the target's capacity with its sign; a result computed from an
 // overflowed value is overflowed whatever its size.
-__extension__ typedef __int128 Wide;
+using Wide = Int128;
 
 constexpr std::int64_t Max7 = 9'999'999;
 constexpr std::int64_t Max9 = 999'999'999;

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+
+// A signed 128-bit integer held in two 64-bit limbs, so that exact intermediate results need
+// no compiler extension: 32-bit targets have no built-in 128-bit type. Two's complement;
+// +, - and * wrap as unsigned arithmetic does, / and % truncate toward zero as the built-in
+// integers do. A division by zero gives a quotient of 0 and leaves the dividend as the rest.
+// Only the operations that exact fractions of hundredths need.
+class Int128 {
+public:
+    constexpr Int128() noexcept = default;
+    // Implicit: every 64-bit integer is a 128-bit one.
+    constexpr Int128(std::int64_t value) noexcept
+        : high_(value < 0 ? ~std::uint64_t{0} : 0), low_(static_cast<std::uint64_t>(value)) {}
+
+    // The low 64 bits; exact when the value lies in the 64-bit range.
+    constexpr explicit operator std::int64_t() const noexcept {
+        return static_cast<std::int64_t>(low_);
+    }
+
+    constexpr bool Negative() const noexcept { return (high_ >> 63) != 0; }
+
+    Int128 operator-() const noexcept;
+    friend Int128 operator+(const Int128& a, const Int128& b) noexcept;
+    friend Int128 operator-(const Int128& a, const Int128& b) noexcept;
+    friend Int128 operator*(const Int128& a, const Int128& b) noexcept;
+    friend Int128 operator/(const Int128& a, const Int128& b) noexcept;
+    friend Int128 operator%(const Int128& a, const Int128& b) noexcept;
+
+    Int128& operator+=(const Int128& other) noexcept { return *this = *this + other; }
+    Int128& operator-=(const Int128& other) noexcept { return *this = *this - other; }
+    Int128& operator*=(const Int128& other) noexcept { return *this = *this * other; }
+    Int128& operator/=(const Int128& other) noexcept { return *this = *this / other; }
+
+    friend constexpr bool operator==(const Int128& a, const Int128& b) noexcept = default;
+    friend constexpr std::strong_ordering operator<=>(const Int128& a, const Int128& b) noexcept {
+        // The sign bit flipped orders two's complement numbers as unsigned ones.
+        constexpr std::uint64_t sign = std::uint64_t{1} << 63;
+        if (a.high_ != b.high_) {
+            return (a.high_ ^ sign) <=> (b.high_ ^ sign);
+        }
+        return a.low_ <=> b.low_;
+    }
+
+private:
+    constexpr Int128(std::uint64_t high, std::uint64_t low) noexcept : high_(high), low_(low) {}
+    static void DivideMagnitudes(Int128 dividend, Int128 divisor, Int128& quotient,
+                                 Int128& rest) noexcept;
+    static void Divide(const Int128& a, const Int128& b, Int128& quotient, Int128& rest) noexcept;
+
+    std::uint64_t high_ = 0;
+    std::uint64_t low_ = 0;
+};

@@ -1,0 +1,78 @@
+# zentavo_read_news(<file>)
+# Reads the release notes, newest release first:
+#
+#   Zentavo 1.0.0 (2026-12-18)
+#
+#   - A note, which may go on
+#     over indented lines.
+#
+# and sets, in the caller's scope:
+#   ZENTAVO_RELEASE_DATE       the newest release's date (it must be PROJECT_VERSION's)
+#   ZENTAVO_RELEASES_XML       the metainfo's <release> elements
+#   ZENTAVO_CHANGELOG          the Debian changelog, each release dated at noon UTC, with
+#                              @ZENTAVO_MAINTAINER@ for its maintainer
+# A line of another shape stops the configure, so that a note is never silently lost.
+function(zentavo_read_news file)
+    file(READ "${file}" text)
+    if(text MATCHES "[][;\\\\]")
+        message(FATAL_ERROR "${file}: no semicolons, brackets or backslashes, please")
+    endif()
+    string(REGEX REPLACE "\n$" "" text "${text}")
+    string(REPLACE "\n" ";" lines "${text}")
+    set(versions "")
+    set(number 0)
+    foreach(line IN LISTS lines)
+        math(EXPR number "${number} + 1")
+        if(line MATCHES "^Zentavo ([0-9]+\\.[0-9]+\\.[0-9]+) \\(([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])\\)$")
+            set(version "${CMAKE_MATCH_1}")
+            list(APPEND versions "${version}")
+            set(date_${version} "${CMAKE_MATCH_2}")
+            set(notes_${version} 0)
+        elseif(line MATCHES "^- (.+)$" AND DEFINED version)
+            math(EXPR notes_${version} "${notes_${version}} + 1")
+            set(note_${version}_${notes_${version}} "${CMAKE_MATCH_1}")
+        elseif(line MATCHES "^  ([^ ].*)$" AND DEFINED version AND notes_${version} GREATER 0)
+            set(n ${notes_${version}})
+            string(APPEND note_${version}_${n} "\n${CMAKE_MATCH_1}")
+        elseif(NOT line STREQUAL "")
+            message(FATAL_ERROR "${file}:${number}: neither a release, a note nor its continuation")
+        endif()
+    endforeach()
+    list(GET versions 0 newest)
+    if(NOT newest STREQUAL PROJECT_VERSION)
+        message(FATAL_ERROR "${file}: the newest release is ${newest}, the project's ${PROJECT_VERSION}")
+    endif()
+
+    find_program(ZENTAVO_DATE date REQUIRED)
+    # A list separator to CMake, so it is only ever added as a variable's value.
+    string(ASCII 59 semicolon)
+    set(xml "")
+    set(changelog "")
+    foreach(version IN LISTS versions)
+        if(notes_${version} EQUAL 0)
+            message(FATAL_ERROR "${file}: release ${version} has no notes")
+        endif()
+        string(APPEND xml "    <release version=\"${version}\" date=\"${date_${version}}\">\n"
+                          "      <description>\n        <ul>\n")
+        string(APPEND changelog "zentavo (${version}) stable${semicolon} urgency=medium\n\n")
+        foreach(n RANGE 1 ${notes_${version}})
+            set(note "${note_${version}_${n}}")
+            string(REPLACE "\n" " " flat "${note}")
+            zentavo_xml_text(flat "${flat}")
+            string(APPEND xml "          <li>${flat}</li>\n")
+            string(REPLACE "\n" "\n    " indented "${note}")
+            string(APPEND changelog "  * ${indented}\n")
+        endforeach()
+        string(APPEND xml "        </ul>\n      </description>\n    </release>\n")
+        execute_process(
+            COMMAND ${ZENTAVO_DATE} -u -R -d "${date_${version}} 12:00"
+            OUTPUT_VARIABLE stamp OUTPUT_STRIP_TRAILING_WHITESPACE
+            COMMAND_ERROR_IS_FATAL ANY)
+        string(APPEND changelog "\n -- @ZENTAVO_MAINTAINER@  ${stamp}\n\n")
+    endforeach()
+    string(REGEX REPLACE "\n\n$" "\n" changelog "${changelog}")
+    string(REGEX REPLACE "\n$" "" xml "${xml}")
+    set(ZENTAVO_RELEASE_DATE "${date_${newest}}" PARENT_SCOPE)
+    set(ZENTAVO_RELEASES_XML "${xml}" PARENT_SCOPE)
+    set(ZENTAVO_CHANGELOG "${changelog}" PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# launcher-test.sh BUILD-DIR WORK-DIR VERSION
+# Installs the build into a scratch prefix and starts the menu's launcher as the desktop does:
+# the settings file must land in the user's configuration directory and nowhere else, and
+# what the launcher cannot use it must leave as it was.
+set -uo pipefail
+build=$1 version=$3
+work=$(cd "$2" && pwd)/launcher
+rm -rf "$work" && mkdir -p "$work"
+prefix=$work/prefix
+
+failures=0
+check() {
+    local name=$1
+    shift
+    if "$@"; then echo "PASS $name"; else echo "FAIL $name"; failures=$((failures + 1)); fi
+}
+not() { ! "$@"; }
+mode() { stat -c %a "$1"; }
+
+cmake --install "$build" --prefix "$prefix" >/dev/null || { echo "FAIL install"; exit 1; }
+launcher=$prefix/libexec/zentavo/zentavo-launch
+check "the launcher is shellcheck-clean POSIX sh" shellcheck -s sh "$launcher"
+desktop=$prefix/share/applications/com.example.zentavo.desktop
+check "the menu entry starts the launcher of this prefix" grep -qxF "Exec=$launcher" "$desktop"
+check "the menu entry is valid" desktop-file-validate "$desktop"
+
+# run NAME [VAR=VALUE...]: a run in a fresh home and current directory. Without a display the
+# program ends at once with status 1, after reading and writing its settings file as always.
+run() {
+    local name=$1
+    shift
+    case_dir=$work/$name
+    home=$case_dir/home cwd=$case_dir/cwd
+    mkdir -p "$home" "$cwd"
+    (cd "$cwd" && env -i PATH="$PATH" HOME="$home" QT_QPA_PLATFORM=xcb "$@" \
+        "$launcher" >"$case_dir/out" 2>"$case_dir/err")
+    status=$?
+}
+settings_in() { test -f "$1/Zentavo.INI"; }
+
+run plain
+check "plain: the status is the program's" test "$status" = 1
+check "plain: ~/.config/zentavo is created 0700" test "$(mode "$home/.config/zentavo")" = 700
+check "plain: ~/.config is created 0700 too" test "$(mode "$home/.config")" = 700
+check "plain: the settings file lands there" settings_in "$home/.config/zentavo"
+check "plain: and not where the launcher was started" not settings_in "$cwd"
+check "plain: the program's own message only" grep -q '^zentavo: cannot open a display' "$case_dir/err"
+
+run xdg XDG_CONFIG_HOME="$work/xdg/config"
+check "XDG_CONFIG_HOME: the settings file lands under it" settings_in "$work/xdg/config/zentavo"
+check "XDG_CONFIG_HOME: not under the home" test ! -e "$home/.config"
+
+run relative XDG_CONFIG_HOME=relative/config
+check "a relative XDG_CONFIG_HOME is ignored" settings_in "$home/.config/zentavo"
+check "a relative XDG_CONFIG_HOME creates nothing" test ! -e "$cwd/relative"
+
+mkdir -p "$work/kept/home/.config/zentavo" && chmod 755 "$work/kept/home/.config/zentavo"
+run kept
+check "an existing directory keeps its mode" test "$(mode "$home/.config/zentavo")" = 755
+check "an existing directory gets the settings file" settings_in "$home/.config/zentavo"
+
+mkdir -p "$work/linked/home/.config" "$work/linked/dotfiles"
+ln -s "$work/linked/dotfiles" "$work/linked/home/.config/zentavo"
+run linked
+check "a link to a directory of the user's is used" settings_in "$work/linked/dotfiles"
+
+mkdir -p "$work/file/home/.config" && echo keep >"$work/file/home/.config/zentavo"
+run file
+check "a file in the way: the program runs where it was started" settings_in "$cwd"
+check "a file in the way is left as it was" test "$(cat "$home/.config/zentavo")" = keep
+check "a file in the way is named" grep -q "^zentavo-launch: cannot create $home/.config/zentavo" "$case_dir/err"
+
+if [[ $(id -u) -eq 0 ]]; then
+    mkdir -p "$work/foreign/home/.config/zentavo"
+    chown nobody "$work/foreign/home/.config/zentavo"
+    run foreign
+    check "another user's directory is not used" not settings_in "$home/.config/zentavo"
+    check "another user's directory: the program runs where it was started" settings_in "$cwd"
+    check "another user's directory is left as it was" \
+        test "$(stat -c %U "$home/.config/zentavo")" = nobody
+else
+    echo "SKIP another user's directory (needs root to make one)"
+fi
+
+run nohome
+rm -rf "$home"
+(cd "$cwd" && env -i PATH="$PATH" QT_QPA_PLATFORM=xcb "$launcher" 2>"$case_dir/err")
+check "without a home the program runs where it was started" settings_in "$cwd"
+
+# The arguments go through unchanged, and so does the exit status.
+out=$(env -i PATH="$PATH" HOME="$work/plain/home" "$launcher" --version)
+check "--version through the launcher" test "$?:$out" = "0:Zentavo $version"
+err=$(env -i PATH="$PATH" HOME="$work/plain/home" "$launcher" "--ver s" 2>&1 >/dev/null)
+check "an argument with a blank arrives whole" test "$?:$err" = \
+    "2:zentavo: unknown option '--ver s' (try 'zentavo --help')"
+
+echo "$failures check(s) failed"
+[[ $failures -eq 0 ]]
