@@ -4,8 +4,8 @@
 
 namespace toolkit {
 
-ImageControl::ImageControl(QWidget* parent, QImage image)
-    : QWidget(parent), image_(std::move(image)) {
+ImageControl::ImageControl(QWidget* parent, QImage image, QImage sharp)
+    : QWidget(parent), image_(std::move(image)), sharp_(std::move(sharp)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -21,7 +21,8 @@ QSize ImageControl::SizeForHeight(int height) const {
 void ImageControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), image_);
+    const bool dense = devicePixelRatioF() > 1.0 && !sharp_.isNull();
+    painter.drawImage(rect(), dense ? sharp_ : image_);
 }
 
 } // namespace toolkit

@@ -123,9 +123,9 @@ void PaintStripe(QPainter& painter, const Stripe& s) {
 // A fine grain, seeded so that the picture comes out the same on every run.
 void PaintGrain(QImage& image) {
     std::mt19937 random(20240607u);
-    for (int y = 0; y < Height; ++y) {
+    for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < Width; ++x) {
+        for (int x = 0; x < image.width(); ++x) {
             const int offset = static_cast<int>(random() % 9) - 4;
             const auto clamp = [offset](int v) { return std::clamp(v + offset, 0, 255); };
             row[x] = qRgb(clamp(qRed(row[x])), clamp(qGreen(row[x])), clamp(qBlue(row[x])));
@@ -135,7 +135,7 @@ void PaintGrain(QImage& image) {
 
 } // namespace
 
-QImage DrawBanner() {
+QImage DrawBanner(int scale) {
     const QColor Red(0xC4, 0x2A, 0x14);
     const QColor YellowOlive(0xB8, 0xAA, 0x2C);
     const QColor Green(0x4C, 0x8A, 0x26);
@@ -162,9 +162,11 @@ QImage DrawBanner() {
     };
     // clang-format on
 
-    QImage image(Width, Height, QImage::Format_RGB32);
+    QImage image(Width * scale, Height * scale, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The same band, its curves drawn on the finer grid.
+    painter.scale(scale, scale);
     PaintGround(painter);
     for (const Stripe& s : swooshes) {
         PaintSwoosh(painter, s);

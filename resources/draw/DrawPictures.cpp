@@ -1,15 +1,26 @@
 // Draws the window's pictures and the desktop icons into resources/images/. Run by hand after
-// changing a picture (target zentavo_draw_pictures); the build carries the committed files and
-// never runs this program.
+// changing a picture (target zentavo_draw_pictures); the build carries the committed files.
 //
 //   zentavo_draw_pictures [output-directory]
+//
+// The build runs it in its second form, which writes the resource list that carries the
+// committed pictures under their resource names, and beside them their pixels ready to show
+// (read at build time, so that the program needs no decoder for them) and, for the pictures
+// this program draws, their pixels drawn at twice the size for screens of twice the density:
+//
+//   zentavo_draw_pictures --resources output-directory picture-file...
 
 #include "resources/draw/Banner.h"
 #include "resources/draw/ButtonIcons.h"
 #include "resources/draw/IcoFile.h"
 #include "resources/draw/Pepper.h"
 
+#include "platform/toolkit/Pictures.h"
+#include "platform/toolkit/Text1252.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
@@ -40,11 +51,93 @@ bool WritePng(const QImage& image, const QString& path) {
     return writer.write(image) && file.commit();
 }
 
+bool WriteBytes(const QByteArray& bytes, const QString& path) {
+    QSaveFile file(path);
+    return !bytes.isEmpty() && file.open(QIODevice::WriteOnly) &&
+           file.write(bytes) == bytes.size() && file.commit();
+}
+
+// The window's pictures that this program can draw at any scale.
+struct Drawing {
+    const char* name;
+    QImage (*draw)(int scale);
+};
+constexpr Drawing Drawings[] = {
+    {"Banner2.jpg", pictures::DrawBanner},
+    {"BRuleNo.ico", pictures::DrawExitIcon},
+    {"clear.ico", pictures::DrawBrushIcon},
+    {"claculator.ico", pictures::DrawCalculatorIcon},
+};
+
+constexpr int SharpScale = 2;
+
+// The pixels of a picture that the toolkit could only show through an image plugin, as
+// Qt's reader decodes it here; empty for one the toolkit decodes itself.
+QByteArray ReadyPixels(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray data = file.readAll();
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    if (!toolkit::DecodeIcon32(std::span(bytes, static_cast<std::size_t>(data.size()))).isNull()) {
+        return {};
+    }
+    QImage image = QImage::fromData(data, QFileInfo(path).suffix().toLatin1().constData());
+    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32 &&
+        image.format() != QImage::Format_ARGB32_Premultiplied) {
+        image = image.convertToFormat(QImage::Format_ARGB32);
+    }
+    return toolkit::EncodePixels(image);
+}
+
+// Writes `out`/pictures.qrc and the pixel files it names. Each resource name comes from the
+// toolkit's own rule, so the build and the program cannot disagree on it.
+int WriteResources(const QDir& out, const QStringList& pictureFiles) {
+    QString list = QStringLiteral("<RCC>\n<qresource prefix=\"/\">\n");
+    const auto add = [&list](const QString& alias, const QString& path) {
+        list += QStringLiteral("<file alias=\"%1\">%2</file>\n")
+                    .arg(alias.toHtmlEscaped(), path.toHtmlEscaped());
+    };
+    for (const QString& path : pictureFiles) {
+        const QByteArray name = QFileInfo(path).fileName().toUtf8();
+        const std::string_view fileName(name.constData(), static_cast<std::size_t>(name.size()));
+        add(toolkit::ResourcePath(fileName).mid(2), QFileInfo(path).absoluteFilePath());
+        QList<std::pair<int, QByteArray>> pixels;
+        if (const QByteArray ready = ReadyPixels(path); !ready.isEmpty()) {
+            pixels.append({1, ready});
+        }
+        for (const Drawing& drawing : Drawings) {
+            if (name == drawing.name) {
+                pixels.append({SharpScale, toolkit::EncodePixels(drawing.draw(SharpScale))});
+            }
+        }
+        for (const auto& [scale, bytes] : pixels) {
+            const QString alias = toolkit::PixelsResourcePath(fileName, scale).mid(2);
+            if (!WriteBytes(bytes, out.filePath(alias))) {
+                std::fprintf(stderr, "cannot write %s\n", qPrintable(out.filePath(alias)));
+                return 1;
+            }
+            add(alias, out.filePath(alias));
+        }
+    }
+    list += QStringLiteral("</qresource>\n</RCC>\n");
+    if (!WriteBytes(list.toUtf8(), out.filePath(QStringLiteral("pictures.qrc")))) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(out.filePath("pictures.qrc")));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     const QStringList arguments = QGuiApplication::arguments();
+    if (arguments.size() > 2 && arguments.at(1) == QLatin1String("--resources")) {
+        const QDir out(arguments.at(2));
+        return WriteResources(out, arguments.mid(3));
+    }
     const QDir out(arguments.size() > 1 ? arguments.at(1) : QStringLiteral(ZENTAVO_IMAGES_DIR));
 
     const QImage pepper = pictures::DrawPepper(96);
