@@ -8,6 +8,7 @@
 #include "platform/toolkit/Alerts.h"
 #include "platform/toolkit/ToolkitEvents.h"
 #include "platform/toolkit/Window.h"
+#include "platform/toolkit/WindowDefinition.h"
 
 #include <QPoint>
 #include <QRect>
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr std::int32_t Purple = 0x800080;
-constexpr int RegularWeight = 400;
 
 QString WithoutTrailingBlanks(QString text) {
     qsizetype end = text.size();
@@ -29,7 +29,7 @@ QString WithoutTrailingBlanks(QString text) {
 
 int WeightOf(std::int32_t style) {
     const int weight = style & CSHyperActiveClass::WeightMask;
-    return weight != 0 ? weight : RegularWeight;
+    return weight != 0 ? weight : toolkit::Regular;
 }
 
 } // namespace
