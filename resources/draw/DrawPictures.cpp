@@ -3,7 +3,7 @@
 //
 //   zentavo_draw_pictures [output-directory]
 //
-// The build runs it in its second form, which writes the resource list that carries the
+// The build runs it in its second form, which writes the resource lists that carry the
 // committed pictures under their resource names, and beside them their pixels ready to show
 // (read at build time, so that the program needs no decoder for them) and, for the pictures
 // this program draws, their pixels drawn at twice the size for screens of twice the density:
@@ -91,18 +91,39 @@ QByteArray ReadyPixels(const QString& path) {
     return toolkit::EncodePixels(image);
 }
 
-// Writes `out`/pictures.qrc and the pixel files it names. Each resource name comes from the
-// toolkit's own rule, so the build and the program cannot disagree on it.
+// A resource list in the form rcc reads.
+class ResourceList {
+public:
+    void Add(const QString& alias, const QString& path) {
+        text_ += QStringLiteral("<file alias=\"%1\">%2</file>\n")
+                     .arg(alias.toHtmlEscaped(), path.toHtmlEscaped());
+    }
+    bool Write(const QString& path) const {
+        const QString whole =
+            QStringLiteral("<RCC>\n<qresource prefix=\"/\">\n%1</qresource>\n</RCC>\n").arg(text_);
+        if (WriteBytes(whole.toUtf8(), path)) {
+            return true;
+        }
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+
+private:
+    QString text_;
+};
+
+// Writes `out`/pictures.qrc and `out`/pixels.qrc with the pixel files it names. Each
+// resource name comes from the toolkit's own rule, so the build and the program cannot
+// disagree on it. The pixels have a list of their own: rcc lays its files one after the
+// other, each behind a 4-byte length, and pixel files are whole 32-bit numbers, so among
+// themselves each one's pixels start on a 32-bit boundary and are read in place.
 int WriteResources(const QDir& out, const QStringList& pictureFiles) {
-    QString list = QStringLiteral("<RCC>\n<qresource prefix=\"/\">\n");
-    const auto add = [&list](const QString& alias, const QString& path) {
-        list += QStringLiteral("<file alias=\"%1\">%2</file>\n")
-                    .arg(alias.toHtmlEscaped(), path.toHtmlEscaped());
-    };
+    ResourceList pictureList;
+    ResourceList pixelList;
     for (const QString& path : pictureFiles) {
         const QByteArray name = QFileInfo(path).fileName().toUtf8();
         const std::string_view fileName(name.constData(), static_cast<std::size_t>(name.size()));
-        add(toolkit::ResourcePath(fileName).mid(2), QFileInfo(path).absoluteFilePath());
+        pictureList.Add(toolkit::ResourcePath(fileName).mid(2), QFileInfo(path).absoluteFilePath());
         QList<std::pair<int, QByteArray>> pixels;
         if (const QByteArray ready = ReadyPixels(path); !ready.isEmpty()) {
             pixels.append({1, ready});
@@ -118,15 +139,12 @@ int WriteResources(const QDir& out, const QStringList& pictureFiles) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(out.filePath(alias)));
                 return 1;
             }
-            add(alias, out.filePath(alias));
+            pixelList.Add(alias, out.filePath(alias));
         }
     }
-    list += QStringLiteral("</qresource>\n</RCC>\n");
-    if (!WriteBytes(list.toUtf8(), out.filePath(QStringLiteral("pictures.qrc")))) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(out.filePath("pictures.qrc")));
-        return 1;
-    }
-    return 0;
+    const bool written = pictureList.Write(out.filePath(QStringLiteral("pictures.qrc"))) &&
+                         pixelList.Write(out.filePath(QStringLiteral("pixels.qrc")));
+    return written ? 0 : 1;
 }
 
 } // namespace
