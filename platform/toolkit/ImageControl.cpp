@@ -2,10 +2,12 @@
 
 #include <QPainter>
 
+#include <utility>
+
 namespace toolkit {
 
-ImageControl::ImageControl(QWidget* parent, QImage image, QImage sharp)
-    : QWidget(parent), image_(std::move(image)), sharp_(std::move(sharp)) {
+ImageControl::ImageControl(QWidget* parent, QImage image, std::function<QImage()> sharp)
+    : QWidget(parent), image_(std::move(image)), loadSharp_(std::move(sharp)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -21,8 +23,11 @@ QSize ImageControl::SizeForHeight(int height) const {
 void ImageControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const bool dense = devicePixelRatioF() > 1.0 && !sharp_.isNull();
-    painter.drawImage(rect(), dense ? sharp_ : image_);
+    const bool dense = devicePixelRatioF() > 1.0;
+    if (dense && loadSharp_) {
+        sharp_ = std::exchange(loadSharp_, {})();
+    }
+    painter.drawImage(rect(), dense && !sharp_.isNull() ? sharp_ : image_);
 }
 
 } // namespace toolkit

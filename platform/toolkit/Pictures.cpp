@@ -50,13 +50,20 @@ void AppendLittle(QByteArray& bytes, std::uint32_t value) {
     }
 }
 
-// The build's pixels of `fileName` at `scale`, read where the resource lies.
+// The build's pixels of `fileName` at `scale`, read where the resource lies when it is
+// stored as it is, unpacked into an image of its own when it is compressed.
 QImage ResourcePixels(std::string_view fileName, int scale) {
     const QResource resource(PixelsResourcePath(fileName, scale));
-    if (!resource.isValid() || resource.compressionAlgorithm() != QResource::NoCompression) {
+    if (!resource.isValid()) {
         return {};
     }
-    return DecodePixels(std::span(resource.data(), static_cast<std::size_t>(resource.size())));
+    if (resource.compressionAlgorithm() == QResource::NoCompression) {
+        return DecodePixels(std::span(resource.data(), static_cast<std::size_t>(resource.size())));
+    }
+    const QByteArray bytes = resource.uncompressedData();
+    return DecodePixels(std::span(reinterpret_cast<const unsigned char*>(bytes.constData()),
+                                  static_cast<std::size_t>(bytes.size())))
+        .copy();
 }
 
 } // namespace

@@ -120,15 +120,23 @@ void PaintStripe(QPainter& painter, const Stripe& s) {
     painter.setOpacity(1.0);
 }
 
-// A fine grain, seeded so that the picture comes out the same on every run.
-void PaintGrain(QImage& image) {
+// A fine grain, seeded so that the picture comes out the same on every run; one grain is
+// `scale` pixels square, so that the band has the same texture at every scale.
+void PaintGrain(QImage& image, int scale) {
     std::mt19937 random(20240607u);
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const int offset = static_cast<int>(random() % 9) - 4;
-            const auto clamp = [offset](int v) { return std::clamp(v + offset, 0, 255); };
-            row[x] = qRgb(clamp(qRed(row[x])), clamp(qGreen(row[x])), clamp(qBlue(row[x])));
+    for (int y = 0; y < Height; ++y) {
+        std::vector<int> offsets(Width);
+        for (int& offset : offsets) {
+            offset = static_cast<int>(random() % 9) - 4;
+        }
+        for (int row = y * scale; row < (y + 1) * scale; ++row) {
+            auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(row));
+            for (int x = 0; x < Width * scale; ++x) {
+                const int offset = offsets[static_cast<std::size_t>(x / scale)];
+                const auto clamp = [offset](int v) { return std::clamp(v + offset, 0, 255); };
+                pixels[x] =
+                    qRgb(clamp(qRed(pixels[x])), clamp(qGreen(pixels[x])), clamp(qBlue(pixels[x])));
+            }
         }
     }
 }
@@ -175,7 +183,7 @@ QImage DrawBanner(int scale) {
         PaintStripe(painter, s);
     }
     painter.end();
-    PaintGrain(image);
+    PaintGrain(image, scale);
     return image;
 }
 

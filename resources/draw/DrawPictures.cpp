@@ -112,14 +112,16 @@ private:
     QString text_;
 };
 
-// Writes `out`/pictures.qrc and `out`/pixels.qrc with the pixel files it names. Each
-// resource name comes from the toolkit's own rule, so the build and the program cannot
-// disagree on it. The pixels have a list of their own: rcc lays its files one after the
-// other, each behind a 4-byte length, and pixel files are whole 32-bit numbers, so among
-// themselves each one's pixels start on a 32-bit boundary and are read in place.
+// Writes `out`/pictures.qrc, `out`/pixels.qrc and `out`/sharp.qrc with the pixel files they
+// name. Each resource name comes from the toolkit's own rule, so the build and the program
+// cannot disagree on it. The pixels shown at scale 1 have a list of their own: rcc lays its
+// files one after the other, each behind a 4-byte length, and pixel files are whole 32-bit
+// numbers, so among themselves each one's pixels start on a 32-bit boundary and are read in
+// place. The sharper ones are only for dense screens and are compressed.
 int WriteResources(const QDir& out, const QStringList& pictureFiles) {
     ResourceList pictureList;
     ResourceList pixelList;
+    ResourceList sharpList;
     for (const QString& path : pictureFiles) {
         const QByteArray name = QFileInfo(path).fileName().toUtf8();
         const std::string_view fileName(name.constData(), static_cast<std::size_t>(name.size()));
@@ -139,11 +141,12 @@ int WriteResources(const QDir& out, const QStringList& pictureFiles) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(out.filePath(alias)));
                 return 1;
             }
-            pixelList.Add(alias, out.filePath(alias));
+            (scale == 1 ? pixelList : sharpList).Add(alias, out.filePath(alias));
         }
     }
     const bool written = pictureList.Write(out.filePath(QStringLiteral("pictures.qrc"))) &&
-                         pixelList.Write(out.filePath(QStringLiteral("pixels.qrc")));
+                         pixelList.Write(out.filePath(QStringLiteral("pixels.qrc"))) &&
+                         sharpList.Write(out.filePath(QStringLiteral("sharp.qrc")));
     return written ? 0 : 1;
 }
 
