@@ -6,10 +6,12 @@
 
 Under an X server of its own (as bench/startup.py), each program is started in a fresh
 scratch working directory, in turns, N times. Once its window is mapped the pointer is put
-in the screen's far corner, outside the window, and after a second of settling the
+near the screen's far corner, outside the window, and after a second of settling the
 context switches of all its threads (voluntary and involuntary, from /proc) are counted
 over S seconds. A thread that sleeps and is woken counts one switch, so the count per
 second is the program's wake-ups per second. It prints the median of each and the goal.
+With --wm the window manager gives a field the focus, and its blinking text cursor wakes
+both programs alike.
 """
 
 import argparse
@@ -62,7 +64,7 @@ def run_once(program, environment, watcher, seconds):
         try:
             if watcher.wait_for_map(time.monotonic() + 30) is None:
                 raise RuntimeError(f"{program} mapped no window within 30 s")
-            warp_pointer(watcher, SCREEN[0] - 1, SCREEN[1] - 1)
+            warp_pointer(watcher, SCREEN[0] - 40, SCREEN[1] - 40)
             time.sleep(1)
             before = context_switches(child.pid)
             start = time.monotonic()
