@@ -1,5 +1,6 @@
 #include "platform/toolkit/ImageControl.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 #include <utility>
@@ -23,7 +24,9 @@ QSize ImageControl::SizeForHeight(int height) const {
 void ImageControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    const bool dense = devicePixelRatioF() > 1.0;
+    // The density of what is painted on, not the screen's: a dense copy of the window is
+    // sharp too. The engine's device is where the painting lands, redirected or not.
+    const bool dense = painter.paintEngine()->paintDevice()->devicePixelRatioF() > 1.0;
     if (dense && loadSharp_) {
         sharp_ = std::exchange(loadSharp_, {})();
     }

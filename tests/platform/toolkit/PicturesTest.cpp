@@ -1,11 +1,14 @@
 #include "platform/toolkit/Pictures.h"
 
+#include "platform/toolkit/ImageControl.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 
 #include <functional>
 #include <span>
@@ -218,6 +221,37 @@ TEST(Pictures, PixelDataThatIsNotWholeGivesANullImage) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         EXPECT_TRUE(toolkit::DecodePixels(Bytes(row.data)).isNull());
+    }
+}
+
+// A dense device gets the sharper picture, asked for once; any other gets the picture, and
+// the sharper one is never asked for.
+TEST(Pictures, ImageControlDrawsTheSharperPictureOnlyWhereItIsDense) {
+    QImage picture(10, 5, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QImage sharp(20, 10, QImage::Format_RGB32);
+    sharp.fill(Qt::blue);
+    const struct {
+        const char* name;
+        qreal ratio;
+        QRgb shown;
+    } rows[] = {{"ordinary", 1.0, qRgb(255, 0, 0)}, {"dense", 2.0, qRgb(0, 0, 255)}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        int asked = 0;
+        toolkit::ImageControl control(nullptr, picture, [&] {
+            ++asked;
+            return sharp;
+        });
+        control.resize(control.SizeForHeight(0));
+        for (int paint = 0; paint < 2; ++paint) {
+            QImage device(control.size() * row.ratio, QImage::Format_RGB32);
+            device.setDevicePixelRatio(row.ratio);
+            device.fill(Qt::white);
+            control.render(&device);
+            EXPECT_EQ(device.pixel(device.width() / 2, device.height() / 2), row.shown);
+        }
+        EXPECT_EQ(asked, row.ratio > 1.0 ? 1 : 0);
     }
 }
 
