@@ -28,6 +28,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -72,18 +73,22 @@ constexpr Drawing Drawings[] = {
 constexpr int SharpScale = 2;
 
 // The pixels of a picture that the toolkit could only show through an image plugin, as
-// Qt's reader decodes it here; empty for one the toolkit decodes itself.
-QByteArray ReadyPixels(const QString& path) {
+// Qt's reader decodes it here; none for one the toolkit decodes itself; nothing at all
+// (nullopt) for a picture that cannot be read, which must not reach the program unseen.
+std::optional<QByteArray> ReadyPixels(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return {};
+        return std::nullopt;
     }
     const QByteArray data = file.readAll();
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
     if (!toolkit::DecodeIcon32(std::span(bytes, static_cast<std::size_t>(data.size()))).isNull()) {
-        return {};
+        return QByteArray();
     }
     QImage image = QImage::fromData(data, QFileInfo(path).suffix().toLatin1().constData());
+    if (image.isNull()) {
+        return std::nullopt;
+    }
     if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32 &&
         image.format() != QImage::Format_ARGB32_Premultiplied) {
         image = image.convertToFormat(QImage::Format_ARGB32);
@@ -127,8 +132,13 @@ int WriteResources(const QDir& out, const QStringList& pictureFiles) {
         const std::string_view fileName(name.constData(), static_cast<std::size_t>(name.size()));
         pictureList.Add(toolkit::ResourcePath(fileName).mid(2), QFileInfo(path).absoluteFilePath());
         QList<std::pair<int, QByteArray>> pixels;
-        if (const QByteArray ready = ReadyPixels(path); !ready.isEmpty()) {
-            pixels.append({1, ready});
+        const std::optional<QByteArray> ready = ReadyPixels(path);
+        if (!ready) {
+            std::fprintf(stderr, "cannot read the picture %s\n", qPrintable(path));
+            return 1;
+        }
+        if (!ready->isEmpty()) {
+            pixels.append({1, *ready});
         }
         for (const Drawing& drawing : Drawings) {
             if (name == drawing.name) {
