@@ -7,6 +7,8 @@
 #   ./build.sh fuzz N  build the fuzzers and run each for N seconds (default 600)
 #   ./build.sh bench   build and run the settings-file benchmark
 #   ./build.sh startup build and time the start-up against a bare Qt window (bench/startup.py)
+#   ./build.sh idle    build and count the wake-ups when idle against a bare Qt window
+#                      (bench/idle.py)
 #   ./build.sh package build the Debian package from a Release build (build/package)
 #   ./build.sh format  clang-format every tracked C++ file
 #   ./build.sh format-check  fail when a tracked C++ file differs from clang-format
@@ -56,6 +58,10 @@ startup)
     configure_and_build ci --target zentavo bare_window
     bench/startup.py "${@:2}"
     ;;
+idle)
+    configure_and_build ci --target zentavo bare_window
+    bench/idle.py "${@:2}"
+    ;;
 package)
     scripts/install-deps.sh package
     scripts/make-package.sh build/package -DCMAKE_BUILD_TYPE=Release
@@ -68,7 +74,8 @@ format-check)
     git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
     ;;
 *)
-    sed -n '2,12p' "$0" | sed 's/^# \{0,1\}//'
+    # The comment block at the top, however long it grows.
+    sed -n '2,/^[^#]/{/^#/s/^# \{0,1\}//p}' "$0"
     exit 2
     ;;
 esac

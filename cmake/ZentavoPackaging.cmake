@@ -74,7 +74,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${ZENTAVO_WEBSITE_URL}")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The libraries the binary links, from dpkg-shlibdeps; it also brings in libqt6gui6, which
-# holds the X11 platform plugin and the JPEG and ICO readers that the pictures need.
+# holds the X11 platform plugin (the pictures are carried as pixels and need no image reader).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the binary loads without linking it: the fonts that the window's typefaces are mapped
 # to, and the opener of the website link.

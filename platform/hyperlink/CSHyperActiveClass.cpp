@@ -8,6 +8,7 @@
 #include "platform/toolkit/Alerts.h"
 #include "platform/toolkit/ToolkitEvents.h"
 #include "platform/toolkit/Window.h"
+#include "platform/toolkit/WindowDefinition.h"
 
 #include <QPoint>
 #include <QRect>
@@ -16,7 +17,6 @@
 namespace {
 
 constexpr std::int32_t Purple = 0x800080;
-constexpr int RegularWeight = 400;
 
 QString WithoutTrailingBlanks(QString text) {
     qsizetype end = text.size();
@@ -29,7 +29,7 @@ QString WithoutTrailingBlanks(QString text) {
 
 int WeightOf(std::int32_t style) {
     const int weight = style & CSHyperActiveClass::WeightMask;
-    return weight != 0 ? weight : RegularWeight;
+    return weight != 0 ? weight : toolkit::Regular;
 }
 
 } // namespace
@@ -147,16 +147,21 @@ void CSHyperActiveClass::TakeListEvent() {
     if (pointerCheckEvent_ == 0 || window_.Event() != pointerCheckEvent_) {
         return;
     }
-    const QPoint pointer = window_.PointerPosition();
+    // Asking where the pointer is costs a round trip to the display server: only a link in
+    // hover needs the answer, so a window left alone just takes the tick.
+    std::optional<QPoint> pointer;
     for (const auto& link : links_) {
         if (!link->hover) {
             continue;
         }
+        if (!pointer) {
+            pointer = window_.PointerPosition();
+        }
         // All four edges count as inside: x from left to left + width, y likewise.
         const QRect area = window_.Position(link->area);
-        const bool inside = pointer.x() >= area.left() &&
-                            pointer.x() <= area.left() + area.width() &&
-                            pointer.y() >= area.top() && pointer.y() <= area.top() + area.height();
+        const bool inside =
+            pointer->x() >= area.left() && pointer->x() <= area.left() + area.width() &&
+            pointer->y() >= area.top() && pointer->y() <= area.top() + area.height();
         if (!inside) {
             window_.Post(toolkit::Events::MouseOut, link->area);
         }

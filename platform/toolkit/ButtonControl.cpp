@@ -1,8 +1,11 @@
 #include "platform/toolkit/ButtonControl.h"
 
-#include <QColor>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 
 namespace toolkit {
 
@@ -12,19 +15,38 @@ ButtonControl::ButtonControl(QWidget* parent, std::function<bool()> refusePress)
 }
 
 void ButtonControl::SetFace(const QColor& face, const QColor& text) {
-    if (!face.isValid()) {
-        setStyleSheet({});
+    face_ = face;
+    text_ = text;
+    update();
+}
+
+void ButtonControl::paintEvent(QPaintEvent* event) {
+    if (!face_.isValid()) {
+        QPushButton::paintEvent(event);
         return;
     }
+    // Painted here rather than through a style sheet, which would cost the program a style
+    // of its own for every button, with its rules parsed and kept: most of a start-up's
+    // memory beyond a plain window's.
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    QPainter painter(this);
     // The focus border is two pixels of the text colour, drawn inside the face, so the
-    // label does not move when the focus comes and goes. The colour is given, not taken
-    // from a palette: a style sheet's palette() is the desktop's, not the button's.
-    setStyleSheet(
-        QStringLiteral("QPushButton { background-color: %1; border: 1px solid %2;"
-                       " padding: 1px; }"
-                       "QPushButton:pressed { background-color: %3; }"
-                       "QPushButton:focus { border: 2px solid %4; padding: 0px; }")
-            .arg(face.name(), face.darker(160).name(), face.darker(115).name(), text.name()));
+    // label does not move when the focus comes and goes.
+    const bool focused = (option.state & QStyle::State_HasFocus) != 0;
+    const int border = focused ? 2 : 1;
+    painter.fillRect(rect(), focused ? text_ : face_.darker(160));
+    painter.fillRect(rect().adjusted(border, border, -border, -border),
+                     isDown() ? face_.darker(115) : face_);
+    constexpr int Inset = 2; // the border and its padding together, focused or not
+    option.rect = rect().adjusted(Inset, Inset, -Inset, -Inset);
+    style()->drawControl(QStyle::CE_PushButtonLabel, &option, &painter, this);
+    if (focused) {
+        // Inside the border; the style shows it only after a key moved the focus.
+        QStyleOptionFocusRect frame;
+        frame.QStyleOption::operator=(option);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+    }
 }
 
 void ButtonControl::mousePressEvent(QMouseEvent* event) {

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QPushButton>
 
 #include <functional>
-
-class QColor;
 
 namespace toolkit {
 
@@ -24,11 +23,14 @@ public:
     void SetFace(const QColor& face, const QColor& text);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     std::function<bool()> refusePress_;
+    QColor face_;
+    QColor text_;
 };
 
 } // namespace toolkit

@@ -7,26 +7,35 @@ namespace {
 constexpr auto SansSerif = "Liberation Sans";
 constexpr auto Handwriting = "Comic Neue";
 
+// The typefaces a definition may name, and the installed face that stands for each.
+struct Substitute {
+    const char* name;
+    const char* face;
+};
+constexpr Substitute Substitutes[] = {
+    {"MS Sans Serif", SansSerif},
+    {"Microsoft Sans Serif", SansSerif},
+    {"Segoe Print", Handwriting},
+};
+
 } // namespace
 
 QString Typeface(std::string_view name) {
     const QString face = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
-    if (face.compare(QLatin1String("MS Sans Serif"), Qt::CaseInsensitive) == 0 ||
-        face.compare(QLatin1String("Microsoft Sans Serif"), Qt::CaseInsensitive) == 0) {
-        return QString::fromLatin1(SansSerif);
-    }
-    if (face.compare(QLatin1String("Segoe Print"), Qt::CaseInsensitive) == 0) {
-        return QString::fromLatin1(Handwriting);
+    for (const Substitute& substitute : Substitutes) {
+        if (face.compare(QLatin1String(substitute.name), Qt::CaseInsensitive) == 0) {
+            return QString::fromLatin1(substitute.face);
+        }
     }
     return face;
 }
 
 void InstallFontSubstitutes() {
     static const bool installed = [] {
-        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QString::fromLatin1(SansSerif));
-        QFont::insertSubstitution(QStringLiteral("Microsoft Sans Serif"),
-                                  QString::fromLatin1(SansSerif));
-        QFont::insertSubstitution(QStringLiteral("Segoe Print"), QString::fromLatin1(Handwriting));
+        for (const Substitute& substitute : Substitutes) {
+            QFont::insertSubstitution(QString::fromLatin1(substitute.name),
+                                      QString::fromLatin1(substitute.face));
+        }
         return true;
     }();
     (void)installed;

@@ -1,11 +1,14 @@
 #include "platform/toolkit/ImageControl.h"
 
+#include <QPaintEngine>
 #include <QPainter>
+
+#include <utility>
 
 namespace toolkit {
 
-ImageControl::ImageControl(QWidget* parent, QImage image)
-    : QWidget(parent), image_(std::move(image)) {
+ImageControl::ImageControl(QWidget* parent, QImage image, std::function<QImage()> sharp)
+    : QWidget(parent), image_(std::move(image)), loadSharp_(std::move(sharp)) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
@@ -21,7 +24,13 @@ QSize ImageControl::SizeForHeight(int height) const {
 void ImageControl::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), image_);
+    // The density of what is painted on, not the screen's: a dense copy of the window is
+    // sharp too. The engine's device is where the painting lands, redirected or not.
+    const bool dense = painter.paintEngine()->paintDevice()->devicePixelRatioF() > 1.0;
+    if (dense && loadSharp_) {
+        sharp_ = std::exchange(loadSharp_, {})();
+    }
+    painter.drawImage(rect(), dense && !sharp_.isNull() ? sharp_ : image_);
 }
 
 } // namespace toolkit

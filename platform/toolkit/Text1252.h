@@ -19,7 +19,8 @@ inline constexpr std::array<char16_t, 32> Windows1252High = {
 QString FromWindows1252(std::string_view bytes);
 
 // ":/BANNER2_JPG" for "Banner2.jpg": pictures are carried as resources named after their
-// file, in upper case with the dot turned into an underscore.
+// file, in upper case with the dot turned into an underscore. The one statement of the rule:
+// the build names the resources by it as well.
 QString ResourcePath(std::string_view fileName);
 
 // A UTF-8 text turned into Windows-1252 bytes at compile time, for a definition text that

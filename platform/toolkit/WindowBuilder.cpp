@@ -250,7 +250,9 @@ QWidget* Window::Private::BuildButton(const ControlDef& control, ControlState& s
 }
 
 QWidget* Window::Private::BuildImage(const ControlDef& control) {
-    auto* image = new ImageControl(top.get(), LoadPicture(control.image));
+    const std::string_view name = control.image;
+    auto* image = new ImageControl(top.get(), LoadPicture(name),
+                                   [name] { return LoadSharpPicture(name, 2); });
     const int height = control.h == Natural ? 0 : units.ToPixelsY(control.h);
     QSize size = image->SizeForHeight(height);
     if (control.w != Natural) {

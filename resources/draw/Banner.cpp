@@ -120,22 +120,30 @@ void PaintStripe(QPainter& painter, const Stripe& s) {
     painter.setOpacity(1.0);
 }
 
-// A fine grain, seeded so that the picture comes out the same on every run.
-void PaintGrain(QImage& image) {
+// A fine grain, seeded so that the picture comes out the same on every run; one grain is
+// `scale` pixels square, so that the band has the same texture at every scale.
+void PaintGrain(QImage& image, int scale) {
     std::mt19937 random(20240607u);
     for (int y = 0; y < Height; ++y) {
-        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < Width; ++x) {
-            const int offset = static_cast<int>(random() % 9) - 4;
-            const auto clamp = [offset](int v) { return std::clamp(v + offset, 0, 255); };
-            row[x] = qRgb(clamp(qRed(row[x])), clamp(qGreen(row[x])), clamp(qBlue(row[x])));
+        std::vector<int> offsets(Width);
+        for (int& offset : offsets) {
+            offset = static_cast<int>(random() % 9) - 4;
+        }
+        for (int row = y * scale; row < (y + 1) * scale; ++row) {
+            auto* pixels = reinterpret_cast<QRgb*>(image.scanLine(row));
+            for (int x = 0; x < Width * scale; ++x) {
+                const int offset = offsets[static_cast<std::size_t>(x / scale)];
+                const auto clamp = [offset](int v) { return std::clamp(v + offset, 0, 255); };
+                pixels[x] =
+                    qRgb(clamp(qRed(pixels[x])), clamp(qGreen(pixels[x])), clamp(qBlue(pixels[x])));
+            }
         }
     }
 }
 
 } // namespace
 
-QImage DrawBanner() {
+QImage DrawBanner(int scale) {
     const QColor Red(0xC4, 0x2A, 0x14);
     const QColor YellowOlive(0xB8, 0xAA, 0x2C);
     const QColor Green(0x4C, 0x8A, 0x26);
@@ -162,9 +170,11 @@ QImage DrawBanner() {
     };
     // clang-format on
 
-    QImage image(Width, Height, QImage::Format_RGB32);
+    QImage image(Width * scale, Height * scale, QImage::Format_RGB32);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    // The same band, its curves drawn on the finer grid.
+    painter.scale(scale, scale);
     PaintGround(painter);
     for (const Stripe& s : swooshes) {
         PaintSwoosh(painter, s);
@@ -173,7 +183,7 @@ QImage DrawBanner() {
         PaintStripe(painter, s);
     }
     painter.end();
-    PaintGrain(image);
+    PaintGrain(image, scale);
     return image;
 }
 

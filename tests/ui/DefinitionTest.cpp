@@ -2,12 +2,16 @@
 #include "ui/Zentavo003Window.h"
 
 #include "calc/Calculation.h"
+#include "platform/toolkit/Pictures.h"
+#include "platform/toolkit/Text1252.h"
 #include "platform/toolkit/Window.h"
 #include "tests/support/ExpectedWebsite.h"
 
 #include <gtest/gtest.h>
 
 #include <QIcon>
+#include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -230,6 +234,53 @@ TEST_F(Definition, CaptionLetsTheBannerShowThrough) {
     const auto children = window.Handle()->children();
     EXPECT_LT(children.indexOf(window.Control(Controls::Image1)),
               children.indexOf(window.Control(Controls::String6)));
+}
+
+// The pictures reach the window without a decoder, so the build's pixels must be exactly
+// what Qt's reader makes of the committed picture; and each picture that is drawn for a
+// screen of twice the density is the same picture at twice the size, not a stray one.
+TEST(DefinitionPictures, ShowTheCommittedPicturesAndTheirSharpDrawings) {
+    const struct {
+        const char* name;
+        bool sharp;
+    } rows[] = {
+        {"Banner2.jpg", true},    {"BRuleNo.ico", true},      {"clear.ico", true},
+        {"claculator.ico", true}, {"greenpepper.ico", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        QImageReader reader(toolkit::ResourcePath(row.name));
+        // Premultiplied: a pixel that shows nothing is the same whatever colour it keeps.
+        const QImage committed = reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(committed.isNull()) << reader.errorString().toStdString();
+        const QImage shown =
+            toolkit::LoadPicture(row.name).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_TRUE(shown == committed) << "the pixels differ from the committed picture";
+
+        const QImage sharp = toolkit::LoadSharpPicture(row.name, 2);
+        EXPECT_EQ(sharp.isNull(), !row.sharp);
+        if (row.sharp) {
+            EXPECT_EQ(sharp.size(), committed.size() * 2);
+            // Scaled back down it is close to the picture: the same drawing, finer.
+            const QImage down =
+                sharp.convertToFormat(QImage::Format_ARGB32)
+                    .scaled(committed.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            long far = 0;
+            for (int y = 0; y < committed.height(); ++y) {
+                for (int x = 0; x < committed.width(); ++x) {
+                    const QRgb a = down.pixel(x, y);
+                    const QRgb b = committed.pixel(x, y);
+                    far += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                                       std::abs(qBlue(a) - qBlue(b)) +
+                                       std::abs(qAlpha(a) - qAlpha(b)) >
+                                   160
+                               ? 1
+                               : 0;
+                }
+            }
+            EXPECT_LT(far, committed.width() * committed.height() / 10) << "pixels far off";
+        }
+    }
 }
 
 } // namespace

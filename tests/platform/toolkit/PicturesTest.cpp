@@ -1,11 +1,14 @@
 #include "platform/toolkit/Pictures.h"
 
+#include "platform/toolkit/ImageControl.h"
+
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 
 #include <functional>
 #include <span>
@@ -163,10 +166,100 @@ TEST(Pictures, DataTheDecoderDoesNotReadGivesANullImage) {
     }
 }
 
+std::span<const unsigned char> Bytes(const QByteArray& data, qsizetype from = 0) {
+    return {reinterpret_cast<const unsigned char*>(data.constData()) + from,
+            static_cast<std::size_t>(data.size() - from)};
+}
+
+// The pixels come back exactly, whether the bytes lie where a QImage's rows can (read in
+// place) or one byte off (copied), for every format the build stores.
+TEST(Pictures, PixelsReadBackAsTheyWereWritten) {
+    QImage picture(5, 3, QImage::Format_ARGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, qRgba(40 * x, 80 * y, 7 * x + y, 255 - 50 * x));
+        }
+    }
+    for (const QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied}) {
+        SCOPED_TRACE(format);
+        const QImage image = picture.convertToFormat(format);
+        const QByteArray bytes = toolkit::EncodePixels(image);
+        ASSERT_FALSE(bytes.isEmpty());
+        // A QByteArray's own bytes are aligned for any number; one byte in they are not.
+        const QByteArray shifted = QByteArray(1, '\0') + bytes;
+        for (const auto& data : {Bytes(bytes), Bytes(shifted, 1)}) {
+            const QImage read = toolkit::DecodePixels(data);
+            EXPECT_EQ(read.format(), format);
+            EXPECT_EQ(read, image);
+        }
+    }
+    EXPECT_TRUE(toolkit::EncodePixels(picture.convertToFormat(QImage::Format_RGB888)).isEmpty());
+}
+
+TEST(Pictures, PixelDataThatIsNotWholeGivesANullImage) {
+    const QByteArray good = toolkit::EncodePixels(QImage(4, 2, QImage::Format_RGB32));
+    const auto changed = [&good](int at, char value) {
+        QByteArray data = good;
+        data[at] = value;
+        return data;
+    };
+    const struct {
+        const char* name;
+        QByteArray data;
+    } rows[] = {
+        {"nothing", QByteArray()},
+        {"header only", good.left(16)},
+        {"one pixel short", good.left(good.size() - 4)},
+        {"other magic", changed(0, 'X')},
+        {"no width", changed(4, 0)},
+        {"no height", changed(8, 0)},
+        {"a format it does not store", changed(12, static_cast<char>(QImage::Format_RGB888))},
+        {"huge", changed(7, 0x7F)},
+    };
+    ASSERT_FALSE(toolkit::DecodePixels(Bytes(good)).isNull());
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(toolkit::DecodePixels(Bytes(row.data)).isNull());
+    }
+}
+
+// A dense device gets the sharper picture, asked for once; any other gets the picture, and
+// the sharper one is never asked for.
+TEST(Pictures, ImageControlDrawsTheSharperPictureOnlyWhereItIsDense) {
+    QImage picture(10, 5, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QImage sharp(20, 10, QImage::Format_RGB32);
+    sharp.fill(Qt::blue);
+    const struct {
+        const char* name;
+        qreal ratio;
+        QRgb shown;
+    } rows[] = {{"ordinary", 1.0, qRgb(255, 0, 0)}, {"dense", 2.0, qRgb(0, 0, 255)}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        int asked = 0;
+        toolkit::ImageControl control(nullptr, picture, [&] {
+            ++asked;
+            return sharp;
+        });
+        control.resize(control.SizeForHeight(0));
+        for (int paint = 0; paint < 2; ++paint) {
+            QImage device(control.size() * row.ratio, QImage::Format_RGB32);
+            device.setDevicePixelRatio(row.ratio);
+            device.fill(Qt::white);
+            control.render(&device);
+            EXPECT_EQ(device.pixel(device.width() / 2, device.height() / 2), row.shown);
+        }
+        EXPECT_EQ(asked, row.ratio > 1.0 ? 1 : 0);
+    }
+}
+
 TEST(Pictures, AMissingPictureIsANullImageAndAnEmptyIcon) {
     EXPECT_TRUE(toolkit::LoadPicture("missing.ico").isNull());
     EXPECT_TRUE(toolkit::LoadPicture("missing.jpg").isNull());
     EXPECT_TRUE(toolkit::LoadIcon("missing.ico").isNull());
+    EXPECT_TRUE(toolkit::LoadSharpPicture("missing.jpg", 2).isNull());
 }
 
 } // namespace
