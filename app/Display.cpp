@@ -46,7 +46,7 @@ std::string Problem(const std::vector<HeldMessage>& messages) {
         tried += (tried.empty() ? "" : ", ") + named + " (" + why + ")";
     }
     return "cannot open a window: " +
-           (tried.empty() ? std::string("no platform could start") : tried);
+           (tried.empty() ? std::string("none of the platforms started") : tried);
 }
 
 void Replay(const HeldMessage& message) {

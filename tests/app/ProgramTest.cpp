@@ -194,7 +194,7 @@ TEST(Program, QtsOptionsReachQt) {
         {"-display names the server tried",
          {"-platform", "xcb", "-display", ":65533"},
          1,
-         "cannot open display \":65533\""},
+         "cannot open a window: xcb (could not connect to display :65533)"},
         {"an X11 option without X11",
          {"-platform", "offscreen", "-display", ":0"},
          2,

@@ -131,7 +131,16 @@ def main():
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     zentavo = None
     try:
-        wait_for("Orca to start", lambda: "Startup complete" in speech.log())
+        wait_for("Orca to start",
+                 lambda: "Startup complete" in speech.log() or orca.poll() is not None)
+        if orca.poll() is not None:
+            # Orca refuses to start beside another Orca of the same user.
+            others = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                                    capture_output=True, text=True).stdout.split()
+            if others:
+                print("another Orca of this user is running (%s): skipped" % " ".join(others))
+                return 77
+            raise AssertionError("Orca ended at start with status %d" % orca.returncode)
         zentavo = subprocess.Popen([program], env=environment, cwd=work)
 
         def application():

@@ -45,7 +45,7 @@ check "plain: ~/.config/zentavo is created 0700" test "$(mode "$home/.config/zen
 check "plain: ~/.config is created 0700 too" test "$(mode "$home/.config")" = 700
 check "plain: the settings file lands there" settings_in "$home/.config/zentavo"
 check "plain: and not where the launcher was started" not settings_in "$cwd"
-check "plain: the program's own message only" grep -q '^zentavo: cannot open a display' "$case_dir/err"
+check "plain: the program's own message only" grep -q '^zentavo: cannot open a window' "$case_dir/err"
 
 run xdg XDG_CONFIG_HOME="$work/xdg/config"
 check "XDG_CONFIG_HOME: the settings file lands under it" settings_in "$work/xdg/config/zentavo"
