@@ -2,7 +2,7 @@
 #include "tests/support/TraceRecorder.h"
 #include "tests/ui/MainRunner.h"
 
-#include "app/Zentavo.h"
+#include "frame/Zentavo.h"
 #include "platform/classes/ErrorClass.h"
 
 #include <gtest/gtest.h>
