@@ -2,7 +2,7 @@
 #include "app/Display.h"
 #include "app/Identity.h"
 #include "app/ShutdownSignals.h"
-#include "app/Zentavo.h"
+#include "frame/Zentavo.h"
 #include "platform/toolkit/ApplicationSetUp.h"
 #include "platform/toolkit/Pictures.h"
 #include "ui/Zentavo003.h"

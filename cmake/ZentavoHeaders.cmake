@@ -14,7 +14,8 @@
 #
 # zentavo_folder_headers(<target> <folder>)
 #   <target> sees every header of <folder> (relative to the top of the tree). For targets
-#   that are not libraries: the tests' shared helpers, the fuzzers' own header.
+#   that are not libraries: the executable's own folder (app/), the tests' shared helpers,
+#   the fuzzers' own header.
 #
 # zentavo_private_headers(<target> <library>)
 #   The visible exception: a white-box test of an internal class of <library> sees all of

@@ -1,7 +1,7 @@
 #include "ui/CalculatorWindowManager.h"
 
-#include "app/Zentavo.h"
 #include "calc/Calculation.h"
+#include "frame/Zentavo.h"
 #include "platform/classes/ErrorClass.h"
 #include "platform/classes/ToolbarClass.h"
 #include "platform/runtime/Trace.h"

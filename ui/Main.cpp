@@ -1,7 +1,7 @@
 #include "ui/Zentavo003.h"
 
-#include "app/Zentavo.h"
 #include "calc/Calculation.h"
+#include "frame/Zentavo.h"
 #include "platform/classes/ToolbarClass.h"
 #include "platform/toolkit/Window.h"
 #include "ui/CalculatorWindowManager.h"

@@ -1,4 +1,5 @@
 #include "tests/e2e/XServer.h"
+#include "tests/e2e/Xdotool.h"
 #include "tests/support/AlertCapture.h"
 #include "tests/support/ExpectedWebsite.h"
 #include "tests/ui/MainRunner.h"
@@ -26,21 +27,6 @@ constexpr std::uint32_t Purple = 0x800080;
 bool HaveTools() {
     return !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() &&
            !QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty();
-}
-
-void Xdotool(const QStringList& args) {
-    EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0)
-        << args.join(' ').toStdString();
-}
-
-void MoveTo(QWidget* control, QPoint local) {
-    const QPoint p = control->mapToGlobal(local);
-    Xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
-}
-
-void ClickOn(QWidget* control) {
-    MoveTo(control, control->rect().center());
-    Xdotool({QStringLiteral("click"), QStringLiteral("1")});
 }
 
 std::uint32_t Shown(QWidget& window) {

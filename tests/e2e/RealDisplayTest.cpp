@@ -1,5 +1,6 @@
 #include "tests/e2e/Openbox.h"
 #include "tests/e2e/XServer.h"
+#include "tests/e2e/Xdotool.h"
 #include "tests/support/AlertCapture.h"
 #include "tests/ui/MainRunner.h"
 
@@ -29,37 +30,6 @@ constexpr int Bound = 10000; // ms
 
 bool HaveTools() {
     return !QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty();
-}
-
-void Xdotool(const QStringList& args) {
-    EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), args), 0)
-        << args.join(' ').toStdString();
-}
-
-// Counts the mouse button releases that reach a control.
-class Releases : public QObject {
-public:
-    explicit Releases(QWidget* control) { control->installEventFilter(this); }
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::MouseButtonRelease)
-            ++count;
-        return false;
-    }
-};
-
-// Returns once the click has reached the control. The window manager holds a click on its
-// way to the window while it decides about the focus, and lets keys typed meanwhile pass:
-// on a loaded machine, keys typed right after the click would land before it.
-void ClickOn(QWidget* control, int button = 1) {
-    const Releases releases(control);
-    const QPoint centre = control->mapToGlobal(control->rect().center());
-    Xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
-             QStringLiteral("click"), QString::number(button)});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return releases.count > 0; }, Bound))
-        << control->objectName().toStdString();
 }
 
 QString Text(QWidget& window, const char* name) {

@@ -1,8 +1,9 @@
 #include "tests/support/AlertCapture.h"
 #include "tests/support/TraceRecorder.h"
 #include "tests/ui/MainRunner.h"
+#include "tests/ui/WindowInput.h"
 
-#include "app/Zentavo.h"
+#include "frame/Zentavo.h"
 #include "platform/classes/ErrorClass.h"
 
 #include <gtest/gtest.h>
@@ -27,20 +28,6 @@ constexpr std::array<const char*, 6> Fields = {"?CostPrice", "?SellingPrice", "?
 
 QLineEdit* Field(QWidget& window, const char* name) {
     return Find<QLineEdit>(window, name);
-}
-
-void Click(QWidget& window, const char* name) {
-    QWidget* control = Find<QWidget>(window, name);
-    ASSERT_NE(control, nullptr) << name;
-    QTest::mouseClick(control, Qt::LeftButton);
-}
-
-// Clicks into the field (as a user would, no Tab) and types.
-void TypeInto(QWidget& window, const char* name, const QString& text) {
-    QLineEdit* field = Field(window, name);
-    ASSERT_NE(field, nullptr) << name;
-    QTest::mouseClick(field, Qt::LeftButton);
-    QTest::keyClicks(field, text);
 }
 
 std::array<std::string, 6> Shown(QWidget& window) {

@@ -2,7 +2,7 @@
 
 #include "tests/support/ScratchDirectory.h"
 
-#include "app/Zentavo.h"
+#include "frame/Zentavo.h"
 #include "ui/Zentavo003.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "app/Dictionary.h"
+#include "frame/Dictionary.h"
 
-#include "app/ZENTAVO_BC.h"
+#include "frame/ZENTAVO_BC.h"
 #include "platform/runtime/Process.h"
 #include "platform/runtime/Trace.h"
 

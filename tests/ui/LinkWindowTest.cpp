@@ -3,6 +3,7 @@
 #include "tests/support/ExpectedWebsite.h"
 #include "tests/support/TraceRecorder.h"
 #include "tests/ui/MainRunner.h"
+#include "tests/ui/WindowInput.h"
 
 #include <gtest/gtest.h>
 
@@ -33,19 +34,6 @@ std::uint32_t Shown(QWidget& window) {
     return LinkText(window)->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
 }
 
-void ClickOn(QWidget& window, const char* name) {
-    QWidget* control = Find<QWidget>(window, name);
-    ASSERT_NE(control, nullptr) << name;
-    QTest::mouseClick(control, Qt::LeftButton);
-}
-
-void TypeInto(QWidget& window, const char* name, const QString& text) {
-    auto* field = Find<QLineEdit>(window, name);
-    ASSERT_NE(field, nullptr) << name;
-    QTest::mouseClick(field, Qt::LeftButton);
-    QTest::keyClicks(field, text);
-}
-
 void ClickLink(QWidget& window) {
     QTest::mouseClick(HotArea(window), Qt::LeftButton);
     QCoreApplication::processEvents();
@@ -71,7 +59,7 @@ TEST(LinkWindow, OpeningSetsUpAnUnderlinedLinkUnderAHandAndStartsThePointerTimer
         // Ticks of the window timer reach the window's handler.
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return !trace.Starting("ThisWindow.TakeEvent 523 0").empty(); }, Bound));
-        ClickOn(window, "?Close");
+        Click(window, "?Close");
     });
     EXPECT_TRUE(opener.Calls().empty()) << "opening the window started the opener";
 }
@@ -86,7 +74,7 @@ TEST(LinkWindow, HoverTurnsTheLinkPurpleAndLeavingTurnsItBack) {
         PointAt(window, QPoint(2, 2));
         EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(window) == normal; }, Bound));
         EXPECT_TRUE(LinkText(window)->font().underline());
-        ClickOn(window, "?Close");
+        Click(window, "?Close");
     });
 }
 
@@ -101,16 +89,16 @@ TEST(LinkWindow, CalculateAndClearLeaveTheLinkAlone) {
 
         TypeInto(window, "?CostPrice", QStringLiteral("150"));
         TypeInto(window, "?SellingPrice", QStringLiteral("200"));
-        ClickOn(window, "?Button3");
+        Click(window, "?Button3");
         EXPECT_EQ(Find<QLineEdit>(window, "?GP_Markup")->text(), QStringLiteral("33.33"));
-        ClickOn(window, "?Button2");
+        Click(window, "?Button2");
         QCoreApplication::processEvents();
 
         EXPECT_EQ(link->text(), text);
         EXPECT_EQ(Shown(window), color);
         EXPECT_TRUE(link->font().underline());
         EXPECT_EQ(HotArea(window)->geometry(), where);
-        ClickOn(window, "?Close");
+        Click(window, "?Close");
     });
     EXPECT_TRUE(opener.Calls().empty());
     EXPECT_TRUE(alerts.Messages().empty());
@@ -125,11 +113,11 @@ TEST(LinkWindow, ClickOpensTheShownAddressAndTheWindowKeepsRunning) {
         EXPECT_TRUE(window.isVisible());
         TypeInto(window, "?CostPrice", QStringLiteral("150"));
         TypeInto(window, "?SellingPrice", QStringLiteral("200"));
-        ClickOn(window, "?Button3");
+        Click(window, "?Button3");
         EXPECT_EQ(Find<QLineEdit>(window, "?GP_Markup")->text(), QStringLiteral("33.33"));
         opener.Release();
         EXPECT_TRUE(QTest::qWaitFor([&] { return opener.Calls().size() == 1; }, Bound));
-        ClickOn(window, "?Close");
+        Click(window, "?Close");
     });
     ASSERT_EQ(opener.Calls().size(), 1U);
     EXPECT_EQ(opener.Calls()[0], QStringList{ExpectedOpenedWebsite()});
@@ -155,7 +143,7 @@ TEST(LinkWindow, NoBrowserShowsCode31AndTheLinkStillWorks) {
         opener.SetExitStatus(0);
         ClickLink(window);
         EXPECT_TRUE(QTest::qWaitFor([&] { return opener.Calls().size() == 2; }, Bound));
-        ClickOn(window, "?Close");
+        Click(window, "?Close");
     });
     EXPECT_EQ(alerts.Messages().size(), 1U);
 }

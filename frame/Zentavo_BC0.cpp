@@ -1,4 +1,4 @@
-#include "app/Zentavo_BC0.h"
+#include "frame/Zentavo_BC0.h"
 
 #include "platform/runtime/Trace.h"
 

@@ -1,6 +1,6 @@
-#include "app/ZENTAVO_BC.h"
+#include "frame/ZENTAVO_BC.h"
 
-#include "app/Zentavo_BC0.h"
+#include "frame/Zentavo_BC0.h"
 #include "platform/runtime/Trace.h"
 
 void DctInit() {

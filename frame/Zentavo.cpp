@@ -1,7 +1,7 @@
-#include "app/Zentavo.h"
+#include "frame/Zentavo.h"
 
-#include "app/Dictionary.h"
-#include "app/ZENTAVO_BC.h"
+#include "frame/Dictionary.h"
+#include "frame/ZENTAVO_BC.h"
 #include "platform/classes/ErrorClass.h"
 #include "platform/classes/ErrorStatusClass.h"
 #include "platform/classes/FuzzyClass.h"

@@ -1,6 +1,6 @@
-#include "app/Zentavo.h"
+#include "frame/Zentavo.h"
 
-#include "app/Dictionary.h"
+#include "frame/Dictionary.h"
 #include "platform/classes/ErrorClass.h"
 #include "platform/classes/ErrorStatusClass.h"
 #include "platform/classes/FuzzyClass.h"

@@ -1,0 +1,21 @@
+#include "tests/ui/WindowInput.h"
+
+#include "tests/ui/MainRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+void Click(QWidget& window, const char* name) {
+    QWidget* control = Find<QWidget>(window, name);
+    ASSERT_NE(control, nullptr) << name;
+    QTest::mouseClick(control, Qt::LeftButton);
+}
+
+void TypeInto(QWidget& window, const char* name, const QString& text) {
+    auto* field = Find<QLineEdit>(window, name);
+    ASSERT_NE(field, nullptr) << name;
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClicks(field, text);
+}
