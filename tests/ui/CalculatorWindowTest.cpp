@@ -1,4 +1,5 @@
 #include "tests/support/AlertCapture.h"
+#include "tests/support/LocaleForTheTest.h"
 #include "tests/support/TraceRecorder.h"
 #include "tests/ui/MainRunner.h"
 
@@ -274,6 +275,44 @@ TEST(CalculatorWindow, CalculateTwiceRejectsWithOneBeepAndEmptiesEveryField) {
         EXPECT_TRUE(window.isVisible()) << "a rejected calculation keeps the window open";
         Click(window, "?Close");
     });
+}
+
+// What a screen reader is told without the focus moving: after Calculate the results with
+// the figures as the fields show them in the program's locale, after a refusal why.
+TEST(CalculatorWindow, ResultsAndRefusalsAreAnnouncedAsTheFieldsShowThem) {
+    struct Row {
+        const char* locale;
+        const char* results;
+    };
+    const Row rows[] = {
+        {"C", "Cost Price 150.00, Profit 50.00, Selling Price 200.00, Mark Up% 33.33, "
+              "Margin % 25.00, Cost Price % 75.00"},
+        {"de_DE", "Cost Price 150,00, Profit 50,00, Selling Price 200,00, Mark Up% 33,33, "
+                  "Margin % 25,00, Cost Price % 75,00"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.locale);
+        const LocaleForTheTest locale(row.locale);
+        AlertCapture alerts;
+        RunMainWith([&](QWidget& window) {
+            QAccessibleInterface* announced =
+                QAccessible::queryAccessibleInterface(Find<QWidget>(window, "?Announcer"));
+            ASSERT_NE(announced, nullptr);
+            auto told = [announced] { return announced->text(QAccessible::Name).toStdString(); };
+            TypeInto(window, "?CostPrice", QStringLiteral("150"));
+            TypeInto(window, "?SellingPrice", QStringLiteral("200"));
+            Click(window, "?Button3");
+            EXPECT_EQ(told(), row.results);
+            Click(window, "?Button3");
+            EXPECT_EQ(told(), "Nothing calculated: enter two values that an orange line joins");
+            TypeInto(window, "?ProfitLM", QStringLiteral("abc"));
+            QTest::keyClick(Field(window, "?ProfitLM"), Qt::Key_Tab);
+            EXPECT_EQ(told(), "Profit: not a number this field can hold");
+            EXPECT_EQ(alerts.Beeps().size(), 2u);
+            QCoreApplication::processEvents();
+            Click(window, "?Close");
+        });
+    }
 }
 
 // Each field's field and text colours, as 0xRRGGBB.
