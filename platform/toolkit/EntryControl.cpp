@@ -63,6 +63,49 @@ QAction* PasteAction(const QMenu& menu) {
 // Inside its contents a line edit keeps this many pixels free on either side.
 constexpr int LineEditMargin = 2;
 
+// The field whose selection assistive technology is not to hear about, and the handler of
+// accessibility updates that was in place before.
+const QObject* unheardSelection = nullptr;
+QAccessible::UpdateHandler updatesBefore = nullptr;
+
+void PassOnUnlessUnheard(QAccessibleEvent* event) {
+    const bool selection = event->type() == QAccessible::TextSelectionChanged ||
+                           event->type() == QAccessible::TextCaretMoved;
+    if (selection && event->object() == unheardSelection) {
+        return;
+    }
+    // Qt has no public way to hand an update on to the platform but its own: step aside
+    // while it goes through.
+    QAccessible::installUpdateHandler(updatesBefore);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(PassOnUnlessUnheard);
+}
+
+// While it lasts, changes of `entry`'s selection and caret are not told to assistive
+// technology. The focus reaches the accessibility bridge only after the field has handled
+// it, so a selection made on the way in would be announced first and a screen reader would
+// read the value twice: once for the selection, then for the focus, which reads it anyway.
+class UnheardSelection {
+public:
+    explicit UnheardSelection(const QObject& entry) : outermost_(unheardSelection == nullptr) {
+        if (outermost_) {
+            unheardSelection = &entry;
+            updatesBefore = QAccessible::installUpdateHandler(PassOnUnlessUnheard);
+        }
+    }
+    ~UnheardSelection() {
+        if (outermost_) {
+            QAccessible::installUpdateHandler(updatesBefore);
+            unheardSelection = nullptr;
+        }
+    }
+    UnheardSelection(const UnheardSelection&) = delete;
+    UnheardSelection& operator=(const UnheardSelection&) = delete;
+
+private:
+    bool outermost_;
+};
+
 } // namespace
 
 EntryControl::EntryControl(QWidget* parent) : QLineEdit(parent) {
@@ -97,6 +140,16 @@ QString EntryControl::SpokenText() const {
     return spoken_.isEmpty() ? text() : spoken_;
 }
 
+void EntryControl::FocusSelected(Qt::FocusReason reason) {
+    if (hasFocus()) {
+        selectAll();
+        return;
+    }
+    const UnheardSelection unheard(*this);
+    setFocus(reason);
+    selectAll();
+}
+
 int EntryControl::CharactersAcross(QChar c) const {
     QStyleOptionFrame option;
     initStyleOption(&option);
@@ -110,12 +163,16 @@ int EntryControl::CharactersAcross(QChar c) const {
 }
 
 void EntryControl::focusInEvent(QFocusEvent* event) {
-    QLineEdit::focusInEvent(event);
-    // The press that brought the focus places the caret; selecting waits for its release.
-    // A popup closing gives back the field as the user left it.
-    selectOnRelease_ = event->reason() == Qt::MouseFocusReason;
-    if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason) {
-        selectAll();
+    {
+        // The line edit selects on its own for some reasons, this field for more.
+        const UnheardSelection unheard(*this);
+        QLineEdit::focusInEvent(event);
+        // The press that brought the focus places the caret; selecting waits for its
+        // release. A popup closing gives back the field as the user left it.
+        selectOnRelease_ = event->reason() == Qt::MouseFocusReason;
+        if (event->reason() != Qt::MouseFocusReason && event->reason() != Qt::PopupFocusReason) {
+            selectAll();
+        }
     }
     Q_EMIT focusGained();
 }
@@ -223,6 +280,8 @@ void EntryControl::dropEvent(QDropEvent* event) {
 void EntryControl::StartEditing(bool inserts) {
     SpeakShownText();
     if (inserts && blank_ && !isModified()) {
+        // Not the user's selection: a screen reader would read out the blank being replaced.
+        const UnheardSelection unheard(*this);
         selectAll();
     }
 }

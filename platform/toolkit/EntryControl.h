@@ -20,7 +20,9 @@ namespace toolkit {
 // - Text brought by the mouse (a middle-click paste, a drop from elsewhere, the context menu's
 //   Paste) is the field's whole new value: it goes to textBrought, never into the text shown.
 //   Ctrl+V and Shift+Insert paste at the caret, as in any text field.
-// - Assistive technology reads the field's spoken text (ShowText) and hears every change.
+// - Assistive technology reads the field's spoken text (ShowText) and hears every change,
+//   except the selections the field makes for itself (on the focus arriving, replacing a
+//   blank): the focus reads its selection, so the value is spoken once.
 class EntryControl : public QLineEdit {
     Q_OBJECT
 
@@ -36,6 +38,10 @@ public:
     void ShowText(const QString& text, bool blank, const QString& spoken = {});
     // What assistive technology reads as the field's value.
     QString SpokenText() const;
+    // Takes the focus (for `reason`) and selects the whole text. Assistive technology hears
+    // of the selection only when the field had the focus already: otherwise the focus, which
+    // it hears of after, reads the selection anyway.
+    void FocusSelected(Qt::FocusReason reason);
     // How many `c` fill the visible width of the field.
     int CharactersAcross(QChar c) const;
 

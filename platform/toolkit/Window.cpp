@@ -214,9 +214,7 @@ void Window::Private::Reject(int id) {
     QTimer::singleShot(0, top.get(), [this, id] {
         refusePress = false;
         if (!queue.Finished()) {
-            auto* entry = static_cast<QLineEdit*>(State(id)->widget);
-            entry->setFocus(Qt::OtherFocusReason);
-            entry->selectAll();
+            static_cast<EntryControl*>(State(id)->widget)->FocusSelected(Qt::OtherFocusReason);
         }
     });
 }
@@ -374,9 +372,10 @@ void Window::Select(int control) {
         QWidget* widget = d_->State(id)->widget;
         if ((widget->focusPolicy() & Qt::TabFocus) != 0 && widget->isEnabled() &&
             !widget->isHidden()) {
-            widget->setFocus(Qt::OtherFocusReason);
-            if (auto* entry = qobject_cast<QLineEdit*>(widget)) {
-                entry->selectAll();
+            if (auto* entry = qobject_cast<EntryControl*>(widget)) {
+                entry->FocusSelected(Qt::OtherFocusReason);
+            } else {
+                widget->setFocus(Qt::OtherFocusReason);
             }
             return;
         }

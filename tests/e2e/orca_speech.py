@@ -1,12 +1,12 @@
 #!/usr/bin/python3
 """What a screen reader says about the real program: Orca, with speech off and its debug
 output on, beside the program on a private Xvfb server, inside the D-Bus session this script
-runs in. The results of Calculate, the reasons for refusals and a field reached by Tab must
-be spoken, and the window must be a frame with nothing unnamed in it. What Orca said when
-Tab reached a field is printed.
+runs in. The results of Calculate, the reasons for refusals and a field reached by Tab (its
+value once) must be spoken, and the window must be a frame with nothing unnamed in it. What
+Orca said when Tab reached a field is printed.
 
 Run inside its own D-Bus session: dbus-run-session -- orca_speech.py PROGRAM
-Exit 77 (skipped) without Xvfb, xdotool or Orca."""
+Exit 77 (skipped) without Xvfb, xdotool or Orca, or beside another Orca of this user."""
 
 import os
 import re
@@ -116,6 +116,13 @@ def main():
         if shutil.which(tool) is None:
             print("no %s: skipped" % tool)
             return 77
+    # Orca refuses to start beside another Orca of the same user, found as Orca finds it.
+    others = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                            stdout=subprocess.PIPE, text=True).stdout.split() \
+        if shutil.which("pgrep") else []
+    if others:
+        print("another Orca of this user runs (pid %s): skipped" % ", ".join(others))
+        return 77
     import pyatspi
 
     server, display = start_xvfb()
@@ -176,12 +183,20 @@ def main():
         keys("search", "--sync", "--onlyvisible", "--name", "^Zentavo$", "windowfocus")
         wait_for("the window to have the focus", lambda: named(pyatspi.ROLE_TEXT, "Cost Price")
                  .getState().contains(pyatspi.STATE_FOCUSED))
+        # The field that has the focus is named when the window opens, before anything is
+        # typed (a key pressed first would take Orca there silently).
+        speech.wait_for("the window to open", "Cost Price")
         keys("type", "150")
+        # Everything said for the field Tab reached comes before what the next Tab brings.
         speech.mark()
         keys("key", "Tab")
         speech.wait_for("Tab to Profit", "Profit")
-        reached = speech.since_last()
         keys("key", "Tab")
+        speech.wait_for("Tab to Selling Price", "Selling Price")
+        said = speech.since_last()
+        reached = said[:[i for i, s in enumerate(said) if "Selling Price" in s][0]]
+        assert sum(s.count("0.00") for s in reached) == 1, \
+            "Profit's value not spoken once on Tab: %r" % reached
         keys("type", "200")
 
         speech.mark()

@@ -1,10 +1,12 @@
 #include "tests/support/AlertCapture.h"
+#include "tests/support/LocaleForTheTest.h"
 #include "tests/support/TraceRecorder.h"
 #include "tests/ui/MainRunner.h"
 #include "tests/ui/WindowInput.h"
 
 #include "frame/Zentavo.h"
 #include "platform/classes/ErrorClass.h"
+#include "ui/Zentavo003Window.h"
 
 #include <gtest/gtest.h>
 
@@ -260,6 +262,115 @@ TEST(CalculatorWindow, CalculateTwiceRejectsWithOneBeepAndEmptiesEveryField) {
         EXPECT_TRUE(window.isVisible()) << "a rejected calculation keeps the window open";
         Click(window, "?Close");
     });
+}
+
+// What a screen reader is told without the focus moving: after Calculate the results with
+// the figures as the fields show them in the program's locale, after a refusal why.
+TEST(CalculatorWindow, ResultsAndRefusalsAreAnnouncedAsTheFieldsShowThem) {
+    struct Row {
+        const char* locale;
+        const char* results;
+    };
+    const Row rows[] = {
+        {"C", "Cost Price 150.00, Profit 50.00, Selling Price 200.00, Mark Up% 33.33, "
+              "Margin % 25.00, Cost Price % 75.00"},
+        {"de_DE", "Cost Price 150,00, Profit 50,00, Selling Price 200,00, Mark Up% 33,33, "
+                  "Margin % 25,00, Cost Price % 75,00"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.locale);
+        const LocaleForTheTest locale(row.locale);
+        AlertCapture alerts;
+        RunMainWith([&](QWidget& window) {
+            QAccessibleInterface* announced =
+                QAccessible::queryAccessibleInterface(Find<QWidget>(window, "?Announcer"));
+            ASSERT_NE(announced, nullptr);
+            auto told = [announced] { return announced->text(QAccessible::Name).toStdString(); };
+            TypeInto(window, "?CostPrice", QStringLiteral("150"));
+            TypeInto(window, "?SellingPrice", QStringLiteral("200"));
+            Click(window, "?Button3");
+            EXPECT_EQ(told(), row.results);
+            Click(window, "?Button3");
+            EXPECT_EQ(told(), "Nothing calculated: enter two values that an orange line joins");
+            TypeInto(window, "?ProfitLM", QStringLiteral("abc"));
+            QTest::keyClick(Field(window, "?ProfitLM"), Qt::Key_Tab);
+            EXPECT_EQ(told(), "Profit: not a number this field can hold");
+            EXPECT_EQ(alerts.Beeps().size(), 2u);
+            QCoreApplication::processEvents();
+            Click(window, "?Close");
+        });
+    }
+}
+
+// Each field's field and text colours, as 0xRRGGBB.
+std::array<std::pair<std::uint32_t, std::uint32_t>, 6> Colours(QWidget& window) {
+    std::array<std::pair<std::uint32_t, std::uint32_t>, 6> colours;
+    for (std::size_t i = 0; i < Fields.size(); ++i) {
+        const QPalette palette = Field(window, Fields[i])->palette();
+        colours[i] = {palette.color(QPalette::Base).rgb() & 0xFFFFFF,
+                      palette.color(QPalette::Text).rgb() & 0xFFFFFF};
+    }
+    return colours;
+}
+
+// A refusal is seen as well as heard: the refused field, or all six after a refused
+// Calculate, shows the warning colours, also once the focus is back and the fields are
+// redisplayed, and then each field its own colours again.
+TEST(CalculatorWindow, ARefusalFlashesTheRefusedFieldsInTheWarningColours) {
+    const std::pair<std::uint32_t, std::uint32_t> Warning = {zentavo003::rows::WarningRed,
+                                                             zentavo003::rows::White};
+    struct Row {
+        const char* name;
+        std::function<void(QWidget&)> before;
+        std::function<void(QWidget&)> refuse;
+        std::array<bool, 6> flashed;
+    };
+    const Row rows[] = {
+        {"refused_entry",
+         [](QWidget& window) { QTest::mouseClick(Field(window, "?CostPrice"), Qt::LeftButton); },
+         [](QWidget& window) {
+             QTest::keyClicks(Field(window, "?CostPrice"), QStringLiteral("abc"));
+             QTest::keyClick(Field(window, "?CostPrice"), Qt::Key_Tab);
+         },
+         {true, false, false, false, false, false}},
+        {"refused_calculate",
+         [](QWidget& window) {
+             TypeInto(window, "?CostPrice", QStringLiteral("80"));
+             TypeInto(window, "?GP_Markup", QStringLiteral("25"));
+             Click(window, "?Button3");
+         },
+         [](QWidget& window) { Click(window, "?Button3"); },
+         {true, true, true, true, true, true}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        AlertCapture alerts;
+        RunMainWith([&](QWidget& window) {
+            row.before(window);
+            QWidget* focused = QApplication::focusWidget();
+            const auto own = Colours(window);
+            row.refuse(window);
+            EXPECT_EQ(alerts.Beeps().size(), 1u);
+            for (const bool settled : {false, true}) {
+                SCOPED_TRACE(settled ? "after the events that follow" : "at once");
+                const auto shown = Colours(window);
+                for (std::size_t i = 0; i < Fields.size(); ++i) {
+                    SCOPED_TRACE(Fields[i]);
+                    if (row.flashed[i]) {
+                        EXPECT_EQ(shown[i], Warning);
+                    } else if (settled) {
+                        EXPECT_EQ(shown[i], own[i]);
+                    }
+                }
+                // The refused field takes the focus back from the field that Tab reached.
+                QCoreApplication::processEvents();
+            }
+            EXPECT_EQ(QApplication::focusWidget(), focused);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Colours(window) == own; }, 5000))
+                << "the flash ends";
+            Click(window, "?Close");
+        });
+    }
 }
 
 TEST(CalculatorWindow, ClearEmptiesEveryFieldWithoutABeep) {

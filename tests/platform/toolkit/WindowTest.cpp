@@ -6,6 +6,7 @@
 #include "tests/platform/toolkit/TestWindow.h"
 #include "tests/support/AlertCapture.h"
 #include "tests/support/DarkDesktop.h"
+#include "tests/support/LocaleForTheTest.h"
 
 #include <gtest/gtest.h>
 
@@ -328,20 +329,6 @@ TEST_F(WindowTest, EnterAcceptsTheFieldAndSelectsItsValueAgain) {
     }
     EXPECT_TRUE(alerts.Beeps().empty());
 }
-
-// The locale the program runs in, for one test.
-class LocaleForTheTest {
-public:
-    explicit LocaleForTheTest(const char* name) {
-        QLocale::setDefault(QLocale(QString::fromLatin1(name)));
-    }
-    ~LocaleForTheTest() { QLocale::setDefault(previous_); }
-    LocaleForTheTest(const LocaleForTheTest&) = delete;
-    LocaleForTheTest& operator=(const LocaleForTheTest&) = delete;
-
-private:
-    QLocale previous_;
-};
 
 TEST_F(WindowTest, AFieldReadsAndShowsNumbersAsItsLocaleWritesThem) {
     struct Row {
