@@ -98,6 +98,14 @@ class Speech:
                         lambda: [s for s in self.since_last() if words in s])
 
 
+def die_with_parent():
+    """In the child: killed when this script ends, however it ends. An Orca left running
+    keeps every later Orca of the user from starting."""
+    import ctypes
+    PR_SET_PDEATHSIG = 1
+    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
+
+
 def stop(process):
     process.send_signal(signal.SIGTERM)
     try:
@@ -134,7 +142,7 @@ def main():
     speech = Speech()
     orca = subprocess.Popen(["orca", "--disable", "speech", "--disable", "braille",
                              "--user-prefs", work, "--debug-file", speech.path],
-                            env=environment, cwd=work,
+                            env=environment, cwd=work, preexec_fn=die_with_parent,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     zentavo = None
     try:
