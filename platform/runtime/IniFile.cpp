@@ -210,6 +210,18 @@ IniFile::Entries(std::string_view section) const {
     return names;
 }
 
+void IniFile::VisitEntries(
+    std::string_view section,
+    const std::function<void(std::string_view, std::string_view)>& visit) const {
+    const auto found = FindSection(Trim(section));
+    if (!found)
+        return;
+    const Section& target = sections_[*found];
+    for (Offset index = target.firstKey; index < target.endKey; ++index)
+        visit(Name(keys_[index].name, keys_[index].nameSize),
+              Name(keys_[index].value, keys_[index].valueSize));
+}
+
 std::optional<std::string> IniFile::Rewrite(std::string_view section,
                                             std::span<const Entry> entries) const {
     if (entries.empty())

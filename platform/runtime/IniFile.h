@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,6 +39,8 @@ public:
     explicit IniFile(std::string text);
 
     const std::string& Text() const { return text_; }
+    // The text, taken out of a file that is no longer needed.
+    std::string TakeText() && { return std::move(text_); }
 
     // The value of `key` in `section`, empty optional when either is missing.
     std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
@@ -46,6 +49,10 @@ public:
     // for each of these keys, without looking each up.
     std::vector<std::pair<std::string_view, std::string_view>>
     Entries(std::string_view section) const;
+
+    // Calls `visit` with what Entries would hold, one entry at a time, without a list of them.
+    void VisitEntries(std::string_view section,
+                      const std::function<void(std::string_view, std::string_view)>& visit) const;
 
     // The text after setting the entries of `section` in order, exactly as if they were written
     // one by one, built in one pass. Empty optional when no value changes (the text stays as it

@@ -222,8 +222,10 @@ std::vector<HostileRow> Rows() {
              for (int n = 1; n <= 10000; ++n)
                  expected += "Sectors_" + std::to_string(n) + "=" + UnknownEntry + "\n";
              EXPECT_EQ(OnlyTheFile(run), expected);
-             EXPECT_EQ(Count(run.warnings, "Sectors count 5000000 in .\\Zentavo.INI is far beyond "
-                                           "its 0 entries; reading 10000"), 1) << run.warnings;
+             EXPECT_EQ(Count(run.warnings, "Sectors count 5000000 in " +
+                                           (run.directory / "Zentavo.INI").string() +
+                                           " is far beyond its 0 entries; reading 10000"), 1)
+                 << run.warnings;
          }},
         {"SlightlyTooLargeCount",
          [](const fs::path& d) {
