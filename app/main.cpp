@@ -22,6 +22,8 @@ void NoWindow() {}
 // The toolkit's own start: Qt needs its application object before any window exists. The
 // program reads its few options itself, before that, so Qt is shown none of the command line.
 int main(int argc, char* argv[]) {
+    // First of all, so that no signal of the start-up finds the default action.
+    ShutdownSignals shutdownSignals;
     if (const std::optional<int> status =
             ReadCommandLine(argc, argv, ZENTAVO_VERSION, std::cout, std::cerr)) {
         return *status;
@@ -42,6 +44,8 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(toolkit::LoadIcon("greenpepper.ico"));
     // Lets the desktop match the window with its installed launcher and icon.
     QApplication::setDesktopFileName(QStringLiteral(ZENTAVO_APP_ID));
-    const ShutdownSignals shutdownSignals;
-    return RunZentavo(&Main);
+    shutdownSignals.Listen();
+    const int status = RunZentavo(&Main);
+    shutdownSignals.StopListening();
+    return status;
 }
