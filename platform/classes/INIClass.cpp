@@ -160,20 +160,40 @@ void INIClass::Kill() {
     list_.reset();
 }
 
+namespace {
+
+// The count and then the entries, made as the primitive asks for them.
+class ListSource : public runtime::IniFile::EntrySource {
+public:
+    ListSource(const std::string& texts, const std::vector<std::uint32_t>& ends)
+        : texts_(texts), ends_(ends), count_(std::to_string(ends.size())) {}
+    std::size_t Count() const override { return ends_.size() + 1; }
+    std::string_view Key(std::size_t index) const override {
+        if (index == 0)
+            return INIClass::SectorsKey;
+        key_.assign(INIClass::SectorsKey).append("_").append(std::to_string(index));
+        return key_;
+    }
+    std::string_view Value(std::size_t index) const override {
+        if (index == 0)
+            return count_;
+        const std::uint32_t begin = index == 1 ? 0 : ends_[index - 2];
+        return std::string_view(texts_).substr(begin, ends_[index - 1] - begin);
+    }
+
+private:
+    const std::string& texts_;
+    const std::vector<std::uint32_t>& ends_;
+    std::string count_;
+    mutable std::string key_;
+};
+
+} // namespace
+
 void INIClass::WriteList() {
     // One pass through the primitive, with the bytes that one write per key would give.
-    const std::size_t count = list_->ends.size();
-    std::vector<std::pair<std::string, std::string>> entries;
-    entries.reserve(count + 1);
-    entries.emplace_back(SectorsKey, std::to_string(count));
-    std::uint32_t begin = 0;
-    for (std::size_t n = 1; n <= count; ++n) {
-        const std::uint32_t end = list_->ends[n - 1];
-        entries.emplace_back(std::string(SectorsKey) + "_" + std::to_string(n),
-                             list_->texts.substr(begin, end - begin));
-        begin = end;
-    }
-    ReportProblem(runtime::WriteIniEntries(SectorsSection, entries, fileName_));
+    ReportProblem(
+        runtime::WriteIniEntries(SectorsSection, ListSource(list_->texts, list_->ends), fileName_));
 }
 
 std::string INIClass::FileName() const {

@@ -83,7 +83,7 @@ std::string SystemName(std::string_view fileName) {
     return name;
 }
 
-IniResult Write(std::string_view section, std::span<const IniFile::Entry> entries,
+IniResult Write(std::string_view section, const IniFile::EntrySource& entries,
                 std::string_view fileName) {
     const std::string path = SystemName(fileName);
     if (path.empty())
@@ -91,7 +91,7 @@ IniResult Write(std::string_view section, std::span<const IniFile::Entry> entrie
     IniCache& cache = Cache();
     const std::lock_guard guard(cache.Lock());
     cache.Forget(path);
-    if (entries.empty())
+    if (entries.Count() == 0)
         return {};
     // A write that changes no value still replaces the file, as the program's settings are
     // written back on every run. The save reads the file itself, under its lock.
@@ -147,11 +147,26 @@ IniReading ReadIniFile(std::string_view fileName) {
 IniResult WriteIniEntry(std::string_view section, std::string_view key, std::string_view value,
                         std::string_view fileName) {
     const IniFile::Entry entry{std::string(key), std::string(value)};
-    return Write(section, std::span(&entry, 1), fileName);
+    return WriteIniEntries(section, std::span(&entry, 1), fileName);
 }
 
 IniResult WriteIniEntries(std::string_view section,
                           std::span<const std::pair<std::string, std::string>> entries,
+                          std::string_view fileName) {
+    class Listed : public IniFile::EntrySource {
+    public:
+        explicit Listed(std::span<const IniFile::Entry> entries) : entries_(entries) {}
+        std::size_t Count() const override { return entries_.size(); }
+        std::string_view Key(std::size_t index) const override { return entries_[index].first; }
+        std::string_view Value(std::size_t index) const override { return entries_[index].second; }
+
+    private:
+        std::span<const IniFile::Entry> entries_;
+    };
+    return Write(section, Listed(entries), fileName);
+}
+
+IniResult WriteIniEntries(std::string_view section, const IniFile::EntrySource& entries,
                           std::string_view fileName) {
     return Write(section, entries, fileName);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/runtime/IniFile.h"
 #include "platform/runtime/IniProblem.h"
 
 #include <filesystem>
@@ -8,10 +9,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-
-namespace runtime {
-class IniFile;
-}
 
 // The runtime's settings-file primitives, with the semantics of a Windows INI file:
 // "[section]" and "key=value" lines, names matched case-insensitively, blanks around names
@@ -49,6 +46,10 @@ IniResult WriteIniEntry(std::string_view section, std::string_view key, std::str
 // one by one in the given order.
 IniResult WriteIniEntries(std::string_view section,
                           std::span<const std::pair<std::string, std::string>> entries,
+                          std::string_view fileName);
+
+// The same for entries made as they are asked for (see IniFile::EntrySource).
+IniResult WriteIniEntries(std::string_view section, const IniFile::EntrySource& entries,
                           std::string_view fileName);
 
 // Where a program file name such as ".\Zentavo.INI" lives: resolved against the current

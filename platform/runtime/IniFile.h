@@ -35,6 +35,16 @@ class IniFile {
 public:
     using Entry = std::pair<std::string, std::string>;
 
+    // The entries a rewrite sets, numbered from 0 in the order they are written. A view that
+    // Key or Value returns may live in the source's own buffer, valid until its next call.
+    class EntrySource {
+    public:
+        virtual ~EntrySource() = default;
+        virtual std::size_t Count() const = 0;
+        virtual std::string_view Key(std::size_t index) const = 0;
+        virtual std::string_view Value(std::size_t index) const = 0;
+    };
+
     IniFile() = default;
     explicit IniFile(std::string text);
 
@@ -60,6 +70,9 @@ public:
     // never add a line of its own.
     std::optional<std::string> Rewrite(std::string_view section,
                                        std::span<const Entry> entries) const;
+    // The same for entries that are made as they are asked for, so that a long list need not
+    // be held twice: the plan keeps a few bytes per key of the file.
+    std::optional<std::string> Rewrite(std::string_view section, const EntrySource& entries) const;
 
 private:
     using Offset = std::uint32_t;
@@ -72,8 +85,8 @@ private:
         Offset firstKey; // its keys are keys_[firstKey, endKey)
         Offset endKey;
     };
+    // A key's section is the one whose [firstKey, endKey) holds its index.
     struct Key {
-        Offset section;
         Offset name;
         Offset nameSize;
         Offset value;
@@ -103,7 +116,24 @@ private:
         }
     };
 
+    struct ParseState;
+    // Which entry last writes each key of the section, and the keys that are not there yet.
+    struct Plan {
+        std::vector<Offset> lastWrite; // by key index: one more than the entry, 0 for none
+        std::vector<std::pair<Offset, Offset>> added; // first and last entry of a new key
+    };
+
     void Parse();
+    void ParseSection(ParseState& state, std::string_view content, std::size_t start,
+                      std::size_t next);
+    void ParseEntry(ParseState& state, std::string_view content, std::size_t start,
+                    std::size_t next);
+    Plan PlanWrites(std::optional<Offset> section, const EntrySource& entries) const;
+    bool Changes(const Plan& plan, const EntrySource& entries) const;
+    void AppendReplaced(std::string& out, std::size_t& copied, const Plan& plan,
+                        const EntrySource& entries) const;
+    void AppendAdded(std::string& out, std::size_t& copied, std::optional<Offset> section,
+                     std::string_view name, const Plan& plan, const EntrySource& entries) const;
     std::string_view Name(Offset begin, Offset size) const;
     std::optional<Offset> FindSection(std::string_view name) const;
     std::optional<Offset> FindKey(Offset section, std::string_view name) const;
