@@ -121,14 +121,15 @@ void INIClass::ReadList() {
     reading_ = std::move(reading.file);
 
     const std::int32_t count = ReadCount();
-    const std::vector<std::string_view> texts = EntryTexts(count);
-    for (std::size_t n = 1; n <= texts.size(); ++n) {
+    const std::vector<std::uint32_t> places = EntryPlaces(count);
+    for (std::size_t n = 1; n <= places.size(); ++n) {
         const std::string key = std::string(SectorsKey) + "_" + std::to_string(n);
         // Each field reads the key afresh; the reading is one version of the file, so one
         // lookup serves all three, and all of them come from one pass over the section.
-        const std::string_view found = texts[n - 1];
-        const std::string text =
-            Truncated(std::string(found.data() ? found : Unknown), MaxEntryText);
+        const std::uint32_t place = places[n - 1];
+        const std::string_view found =
+            place != 0 ? reading_->EntryAt(SectorsSection, place - 1).second : Unknown;
+        const std::string text = Truncated(std::string(found), MaxEntryText);
         std::string& all = list_->texts;
         all += ReadField(text, key, 1);
         all += ',';
@@ -243,7 +244,7 @@ std::int32_t INIClass::ReadCount() const {
     return ParseCount(ReadEntry(SectorsKey, "", MaxCountText));
 }
 
-std::vector<std::string_view> INIClass::EntryTexts(std::int32_t count) {
+std::vector<std::uint32_t> INIClass::EntryPlaces(std::int32_t count) {
     if (count < 1)
         return {};
     std::int64_t present = 0;
@@ -259,15 +260,18 @@ std::vector<std::string_view> INIClass::EntryTexts(std::int32_t count) {
              std::to_string(bound));
         last = bound;
     }
-    // A view without data stands for a missing entry; a found one points into the text.
-    std::vector<std::string_view> texts(static_cast<std::size_t>(last));
+    // One more than the entry's place in the section for each number, 0 for a missing one: a
+    // few bytes each, where a view would take 16.
+    std::vector<std::uint32_t> places(static_cast<std::size_t>(last), 0);
+    std::uint32_t place = 0;
     if (reading_)
-        reading_->VisitEntries(SectorsSection, [&](std::string_view name, std::string_view value) {
+        reading_->VisitEntries(SectorsSection, [&](std::string_view name, std::string_view) {
             const std::int64_t n = EntryNumber(name, count);
+            ++place;
             if (n != 0 && n <= last)
-                texts[static_cast<std::size_t>(n - 1)] = value;
+                places[static_cast<std::size_t>(n - 1)] = place;
         });
-    return texts;
+    return places;
 }
 
 std::string INIClass::ReadField(const std::string& text, const std::string& key, int field) {

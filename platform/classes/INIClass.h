@@ -92,8 +92,9 @@ private:
     std::int32_t ReadCount() const;
     void ReadList();
     void WriteList();
-    // The texts of the entries 1 to the count as bounded, by number; missing ones without data.
-    std::vector<std::string_view> EntryTexts(std::int32_t count);
+    // For entries 1 to the count as bounded, by number, one more than the entry's place in
+    // the section, or 0 where it is missing.
+    std::vector<std::uint32_t> EntryPlaces(std::int32_t count);
     std::string ReadField(const std::string& text, const std::string& key, int field);
     void Report(std::string_view message);
     void ReportSummary();

@@ -651,10 +651,11 @@ Pass SaveOnce(const std::string& name, const Rewriter& rewrite, bool unnamed) {
     if (const Pass read = ReadLocked(target, old);
         read.again || read.result.problem != IniProblem::None)
         return read;
-    const std::string text = rewrite(std::move(old.text));
-    if (static_cast<std::int64_t>(text.size()) > MaxIniFileSize)
+    const std::optional<std::string> text =
+        rewrite(std::move(old.text), static_cast<std::size_t>(MaxIniFileSize));
+    if (!text || static_cast<std::int64_t>(text->size()) > MaxIniFileSize)
         return Ended(IniProblem::WouldGrowTooLarge, EFBIG);
-    const Pass installed = Install(target, directory.Get(), old, text, unnamed);
+    const Pass installed = Install(target, directory.Get(), old, *text, unnamed);
     if (!installed.again && installed.result.problem == IniProblem::None)
         ::fsync(directory.Get());
     return installed;
@@ -676,7 +677,7 @@ IniResult SaveFile(const std::string& name, const Rewriter& rewrite) {
 }
 
 IniResult ReplaceFile(const std::string& name, std::string_view text) {
-    return SaveFile(name, [text](std::string&&) { return std::string(text); });
+    return SaveFile(name, [text](std::string&&, std::size_t) { return std::string(text); });
 }
 
 } // namespace runtime::inidisk

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -76,9 +77,11 @@ enum class Freshness {
 // for a plain file, no read.
 Freshness Check(const std::string& name, const FileStamp& stamp, Instant seen);
 
-// Makes the new content from the current one (empty when there is no file). It may run more
-// than once in one save, each time on the file as it is then.
-using Rewriter = std::function<std::string(std::string&& current)>;
+// Makes the new content from the current one (empty when there is no file), or nothing when
+// it would be longer than `limit`. It may run more than once in one save, each time on the
+// file as it is then.
+using Rewriter =
+    std::function<std::optional<std::string>(std::string&& current, std::size_t limit)>;
 
 // Saves the file that `name` leads to, or creates it; see above.
 IniResult SaveFile(const std::string& name, const Rewriter& rewrite);

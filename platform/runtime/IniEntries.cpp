@@ -95,11 +95,16 @@ IniResult Write(std::string_view section, const IniFile::EntrySource& entries,
         return {};
     // A write that changes no value still replaces the file, as the program's settings are
     // written back on every run. The save reads the file itself, under its lock.
-    const IniResult result = inidisk::SaveFile(path, [&](std::string&& current) {
-        IniFile file(std::move(current));
-        std::optional<std::string> text = file.Rewrite(section, entries);
-        return text ? std::move(*text) : std::move(file).TakeText();
-    });
+    const IniResult result = inidisk::SaveFile(
+        path, [&](std::string&& current, std::size_t limit) -> std::optional<std::string> {
+            IniFile file(std::move(current));
+            IniFile::Rewriting rewriting = file.Rewrite(section, entries, limit);
+            if (rewriting.tooLong)
+                return std::nullopt;
+            if (rewriting.text)
+                return std::move(rewriting.text);
+            return std::move(file).TakeText();
+        });
     return result;
 }
 

@@ -58,41 +58,35 @@ std::string_view IniFile::Name(Offset begin, Offset size) const {
     return std::string_view(text_).substr(begin, size);
 }
 
+IniFile::Offset IniFile::ValueAt(const Key& key) const {
+    const std::string_view text = text_;
+    const std::size_t equals = text.find('=', key.name + key.nameSize);
+    // An empty value is written right after the '='.
+    if (key.valueSize == 0)
+        return static_cast<Offset>(equals + 1);
+    return static_cast<Offset>(text.find_first_not_of(Blanks, equals + 1));
+}
+
+std::string_view IniFile::Value(const Key& key) const {
+    return Name(ValueAt(key), key.valueSize);
+}
+
 std::size_t IniFile::KeyHash(Offset section, std::string_view name) const {
     return Mixed(NameHash(name) + static_cast<std::size_t>(section) * 0x9E3779B97F4A7C15ull);
 }
 
-namespace {
-
-// A slot keeps the upper half of the name's hash beside its index: the slot's position is
-// taken from it, and it tells most names apart before their text is looked at.
-std::uint32_t Tag(std::size_t hash) {
-    return static_cast<std::uint32_t>(hash >> 32);
+std::size_t IniFile::SectionHash(Offset index) const {
+    return NameHash(Name(sections_[index].name, sections_[index].nameSize));
 }
 
-} // namespace
-
-void IniFile::Slots::Insert(std::size_t hash, Offset index) {
-    if ((used + 1) * 2 > slots.size()) {
-        std::vector<std::uint64_t> grown(slots.empty() ? 16 : slots.size() * 2, 0);
-        const std::size_t mask = grown.size() - 1;
-        for (std::uint64_t slot : slots) {
-            if (slot == 0)
-                continue;
-            std::size_t at = (slot >> 32) & mask;
-            while (grown[at] != 0)
-                at = (at + 1) & mask;
-            grown[at] = slot;
-        }
-        slots = std::move(grown);
-    }
-    const std::size_t mask = slots.size() - 1;
-    std::size_t at = Tag(hash) & mask;
-    while (slots[at] != 0)
-        at = (at + 1) & mask;
-    slots[at] =
-        (static_cast<std::uint64_t>(Tag(hash)) << 32) | (static_cast<std::uint64_t>(index) + 1);
-    ++used;
+// A key's section is the last one that starts at or before it: sections are kept in file
+// order, and a section's keys follow the keys of every section before it.
+std::size_t IniFile::KeyHashOf(Offset index) const {
+    const auto after =
+        std::upper_bound(sections_.begin(), sections_.end(), index,
+                         [](Offset key, const Section& section) { return key < section.firstKey; });
+    const auto section = static_cast<Offset>(after - sections_.begin() - 1);
+    return KeyHash(section, Name(keys_[index].name, keys_[index].nameSize));
 }
 
 std::optional<IniFile::Offset> IniFile::FindSection(std::string_view name) const {
@@ -169,7 +163,8 @@ void IniFile::ParseSection(ParseState& state, std::string_view content, std::siz
     sections_.push_back(Section{name.empty() ? state.At(content) : state.At(name),
                                 static_cast<Offset>(name.size()), static_cast<Offset>(next),
                                 lastUnended_, size, size});
-    sectionSlots_.Insert(NameHash(name), state.current);
+    sectionSlots_.Insert(NameHash(name), state.current,
+                         [this](Offset index) { return SectionHash(index); });
 }
 
 void IniFile::ParseEntry(ParseState& state, std::string_view content, std::size_t start,
@@ -187,13 +182,10 @@ void IniFile::ParseEntry(ParseState& state, std::string_view content, std::size_
     if (FindKey(state.current, key))
         return;
     const std::string_view value = Trim(content.substr(equals + 1));
-    // An empty value is written right after the '='.
-    const Offset valueAt =
-        value.empty() ? state.At(content) + static_cast<Offset>(equals + 1) : state.At(value);
     keys_.push_back(Key{key.empty() ? state.At(content) : state.At(key),
-                        static_cast<Offset>(key.size()), valueAt,
-                        static_cast<Offset>(value.size())});
-    keySlots_.Insert(KeyHash(state.current, key), static_cast<Offset>(keys_.size() - 1));
+                        static_cast<Offset>(key.size()), static_cast<Offset>(value.size())});
+    keySlots_.Insert(KeyHash(state.current, key), static_cast<Offset>(keys_.size() - 1),
+                     [this](Offset index) { return KeyHashOf(index); });
     section.endKey = static_cast<Offset>(keys_.size());
 }
 
@@ -212,7 +204,7 @@ std::optional<std::string_view> IniFile::Find(std::string_view section,
     const auto entry = FindKey(*found, Trim(key));
     if (!entry)
         return std::nullopt;
-    return Name(keys_[*entry].value, keys_[*entry].valueSize);
+    return Value(keys_[*entry]);
 }
 
 std::vector<std::pair<std::string_view, std::string_view>>
@@ -224,9 +216,14 @@ IniFile::Entries(std::string_view section) const {
     const Section& target = sections_[*found];
     names.reserve(target.endKey - target.firstKey);
     for (Offset index = target.firstKey; index < target.endKey; ++index)
-        names.emplace_back(Name(keys_[index].name, keys_[index].nameSize),
-                           Name(keys_[index].value, keys_[index].valueSize));
+        names.emplace_back(Name(keys_[index].name, keys_[index].nameSize), Value(keys_[index]));
     return names;
+}
+
+std::pair<std::string_view, std::string_view> IniFile::EntryAt(std::string_view section,
+                                                               std::size_t ordinal) const {
+    const Key& key = keys_[sections_[*FindSection(Trim(section))].firstKey + ordinal];
+    return {Name(key.name, key.nameSize), Value(key)};
 }
 
 void IniFile::VisitEntries(
@@ -237,8 +234,7 @@ void IniFile::VisitEntries(
         return;
     const Section& target = sections_[*found];
     for (Offset index = target.firstKey; index < target.endKey; ++index)
-        visit(Name(keys_[index].name, keys_[index].nameSize),
-              Name(keys_[index].value, keys_[index].valueSize));
+        visit(Name(keys_[index].name, keys_[index].nameSize), Value(keys_[index]));
 }
 
 namespace {
@@ -258,34 +254,45 @@ private:
 
 std::optional<std::string> IniFile::Rewrite(std::string_view section,
                                             std::span<const Entry> entries) const {
-    return Rewrite(section, SpanSource(entries));
+    return Rewrite(section, SpanSource(entries), std::numeric_limits<std::size_t>::max()).text;
 }
 
-std::optional<std::string> IniFile::Rewrite(std::string_view section,
-                                            const EntrySource& entries) const {
+IniFile::Rewriting IniFile::Rewrite(std::string_view section, const EntrySource& entries,
+                                    std::size_t limit) const {
     if (entries.Count() == 0)
-        return std::nullopt;
+        return {};
     const std::string_view name = OneLine(section);
     const std::optional<Offset> target = FindSection(name);
     const Plan plan = PlanWrites(target, entries);
     if (!Changes(plan, entries))
-        return std::nullopt;
+        return {};
 
-    std::string out;
-    std::size_t extra = name.size() + 8;
+    // At least `size` long, with new lines ended by one byte; at most `slack` more, for
+    // two-byte line endings and a new section with its blank lines.
+    std::size_t size = text_.size();
+    std::size_t slack = name.size() + 8;
     for (Offset index = 0; index < plan.lastWrite.size(); ++index)
         if (plan.lastWrite[index] != 0)
-            extra += OneLine(entries.Value(plan.lastWrite[index] - 1)).size();
-    for (const auto& [first, last] : plan.added)
-        extra += OneLine(entries.Key(first)).size() + OneLine(entries.Value(last)).size() + 3;
-    out.reserve(text_.size() + extra);
+            size = size + OneLine(entries.Value(plan.lastWrite[index] - 1)).size() -
+                   keys_[index].valueSize;
+    for (const auto& [first, last] : plan.added) {
+        size += OneLine(entries.Key(first)).size() + OneLine(entries.Value(last)).size() + 2;
+        ++slack;
+    }
+    if (size > limit)
+        return {std::nullopt, true};
+    size += slack;
+    std::string out;
+    out.reserve(size);
     std::size_t copied = 0;
     AppendReplaced(out, copied, plan, entries);
     if (plan.added.empty())
         out.append(std::string_view(text_).substr(copied));
     else
         AppendAdded(out, copied, target, name, plan, entries);
-    return out;
+    if (out.size() > limit)
+        return {std::nullopt, true};
+    return {std::move(out), false};
 }
 
 // The last write to an existing key wins; keys not in the file are appended in the order of
@@ -311,7 +318,9 @@ IniFile::Plan IniFile::PlanWrites(std::optional<Offset> section, const EntrySour
         if (same) {
             plan.added[*same].second = static_cast<Offset>(entry);
         } else {
-            addedSlots.Insert(hash, static_cast<Offset>(plan.added.size()));
+            addedSlots.Insert(hash, static_cast<Offset>(plan.added.size()), [&](Offset index) {
+                return NameHash(OneLine(entries.Key(plan.added[index].first)));
+            });
             plan.added.emplace_back(static_cast<Offset>(entry), static_cast<Offset>(entry));
         }
     }
@@ -322,8 +331,8 @@ bool IniFile::Changes(const Plan& plan, const EntrySource& entries) const {
     if (!plan.added.empty())
         return true;
     for (Offset index = 0; index < plan.lastWrite.size(); ++index)
-        if (plan.lastWrite[index] != 0 && OneLine(entries.Value(plan.lastWrite[index] - 1)) !=
-                                              Name(keys_[index].value, keys_[index].valueSize))
+        if (plan.lastWrite[index] != 0 &&
+            OneLine(entries.Value(plan.lastWrite[index] - 1)) != Value(keys_[index]))
             return true;
     return false;
 }
@@ -338,11 +347,12 @@ void IniFile::AppendReplaced(std::string& out, std::size_t& copied, const Plan& 
             continue;
         const Key& key = keys_[index];
         const std::string_view value = OneLine(entries.Value(plan.lastWrite[index] - 1));
-        if (value == Name(key.value, key.valueSize))
+        if (value == Value(key))
             continue;
-        out.append(text.substr(copied, key.value - copied));
+        const Offset at = ValueAt(key);
+        out.append(text.substr(copied, at - copied));
         out.append(value);
-        copied = key.value + key.valueSize;
+        copied = at + key.valueSize;
     }
 }
 

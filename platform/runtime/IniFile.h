@@ -60,6 +60,10 @@ public:
     std::vector<std::pair<std::string_view, std::string_view>>
     Entries(std::string_view section) const;
 
+    // Entry `ordinal` of what Entries would hold, counted from 0; it must be there.
+    std::pair<std::string_view, std::string_view> EntryAt(std::string_view section,
+                                                          std::size_t ordinal) const;
+
     // Calls `visit` with what Entries would hold, one entry at a time, without a list of them.
     void VisitEntries(std::string_view section,
                       const std::function<void(std::string_view, std::string_view)>& visit) const;
@@ -71,8 +75,14 @@ public:
     std::optional<std::string> Rewrite(std::string_view section,
                                        std::span<const Entry> entries) const;
     // The same for entries that are made as they are asked for, so that a long list need not
-    // be held twice: the plan keeps a few bytes per key of the file.
-    std::optional<std::string> Rewrite(std::string_view section, const EntrySource& entries) const;
+    // be held twice: the plan keeps a few bytes per key of the file. A text that would be
+    // longer than `limit` is not made: `tooLong` says so instead.
+    struct Rewriting {
+        std::optional<std::string> text;
+        bool tooLong = false;
+    };
+    Rewriting Rewrite(std::string_view section, const EntrySource& entries,
+                      std::size_t limit) const;
 
 private:
     using Offset = std::uint32_t;
@@ -86,30 +96,48 @@ private:
         Offset endKey;
     };
     // A key's section is the one whose [firstKey, endKey) holds its index.
+    // Its value is found from its name: after it come only blanks, the '=', and the value's
+    // leading blanks. So a key takes 12 bytes.
     struct Key {
         Offset name;
         Offset nameSize;
-        Offset value;
         Offset valueSize;
     };
 
-    // Open addressing: each slot holds the upper half of a name's hash and one more than its
-    // index into sections_ or keys_; 0 is an empty slot.
+    // Open addressing: each slot holds one more than an index into sections_ or keys_ (0 is an
+    // empty slot) at the place its name's hash picks; four bytes a slot, as the index of a
+    // file of tiny keys is most of what its reading costs. Indices are inserted in order from
+    // 0, so growing places them again in that order, asking `hashOf` for each one's hash: the
+    // names are then read front to back.
     struct Slots {
-        std::vector<std::uint64_t> slots;
+        std::vector<std::uint32_t> slots;
         std::size_t used = 0;
 
-        void Insert(std::size_t hash, Offset index);
-        // The index whose slot has this hash and that `matches`, if any.
+        template <typename HashOf> void Insert(std::size_t hash, Offset index, HashOf hashOf) {
+            if ((used + 1) * 2 > slots.size()) {
+                slots.assign(slots.empty() ? 16 : slots.size() * 2, 0);
+                for (Offset old = 0; old < used; ++old)
+                    Place(hashOf(old), old);
+            }
+            Place(hash, index);
+            ++used;
+        }
+        void Place(std::size_t hash, Offset index) {
+            const std::size_t mask = slots.size() - 1;
+            std::size_t at = hash & mask;
+            while (slots[at] != 0)
+                at = (at + 1) & mask;
+            slots[at] = index + 1;
+        }
+        // The index whose slot lies on this hash's probe run and that `matches`, if any.
         template <typename Match>
         std::optional<Offset> Find(std::size_t hash, Match matches) const {
             if (slots.empty())
                 return std::nullopt;
             const std::size_t mask = slots.size() - 1;
-            const auto tag = static_cast<std::uint32_t>(hash >> 32);
-            for (std::size_t at = tag & mask; slots[at] != 0; at = (at + 1) & mask) {
-                const auto index = static_cast<Offset>(slots[at] - 1);
-                if ((slots[at] >> 32) == tag && matches(index))
+            for (std::size_t at = hash & mask; slots[at] != 0; at = (at + 1) & mask) {
+                const Offset index = slots[at] - 1;
+                if (matches(index))
                     return index;
             }
             return std::nullopt;
@@ -135,9 +163,13 @@ private:
     void AppendAdded(std::string& out, std::size_t& copied, std::optional<Offset> section,
                      std::string_view name, const Plan& plan, const EntrySource& entries) const;
     std::string_view Name(Offset begin, Offset size) const;
+    Offset ValueAt(const Key& key) const;
+    std::string_view Value(const Key& key) const;
     std::optional<Offset> FindSection(std::string_view name) const;
     std::optional<Offset> FindKey(Offset section, std::string_view name) const;
     std::size_t KeyHash(Offset section, std::string_view name) const;
+    std::size_t SectionHash(Offset index) const;
+    std::size_t KeyHashOf(Offset index) const;
     std::string_view LineEnding() const;
 
     std::string text_;
