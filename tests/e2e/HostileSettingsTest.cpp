@@ -748,3 +748,47 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostileSettings, ::testing::ValuesIn(Rows()),
 const auto* const desktop = ::testing::AddGlobalTestEnvironment(new Desktop);
 
 } // namespace
+
+namespace {
+
+// The X server goes away while the window is open: the toolkit ends the program, which still
+// closes its services, so the settings file is written, and ends with status 1.
+TEST(LostDisplay, TheSettingsFileIsWrittenAndTheStatusIsOne) {
+    auto server = std::make_unique<XServer>();
+    if (!server->Start())
+        GTEST_SKIP() << "no Xvfb on this machine";
+    ScratchDirectory scratch;
+    WriteFile(scratch.Path() / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a\n");
+    const std::string display = server->Display();
+    const pid_t program =
+        Spawn({ZENTAVO_BINARY},
+              {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
+               "HOME=" + scratch.Path().string()},
+              scratch.Path(), scratch.Path() / "out.txt", scratch.Path() / "err.txt");
+    ASSERT_GT(program, 0);
+    const Clock::time_point started = Clock::now();
+    int status = 0;
+    bool ended = false;
+    while (!ended && Clock::now() - started < WindowBound &&
+           Output({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(program)}, display,
+                  scratch.Path())
+               .empty()) {
+        ended = ::waitpid(program, &status, WNOHANG) == program;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_FALSE(ended) << ReadFile(scratch.Path() / "err.txt");
+    server.reset();
+    while (!ended && Clock::now() - started < WindowBound + ExitBound)
+        if (!(ended = ::waitpid(program, &status, WNOHANG) == program))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!ended) {
+        ::kill(program, SIGKILL);
+        ::waitpid(program, &status, 0);
+        FAIL() << "the program outlived its display";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadFile(scratch.Path() / "Zentavo.INI"), Head + "Sectors=1\nSectors_1=a,a,a\n");
+}
+
+} // namespace
