@@ -18,7 +18,6 @@ constexpr std::array<int, 3> Signals = {SIGTERM, SIGINT, SIGHUP};
 
 volatile sig_atomic_t WriteEnd = -1;
 std::array<struct sigaction, Signals.size()> Previous{};
-struct sigaction PreviousPipe {};
 
 void OnSignal(int) {
     const int saved = errno;
@@ -47,7 +46,9 @@ ShutdownSignals::ShutdownSignals() {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
-    ::sigaction(SIGPIPE, &ignore, &PreviousPipe);
+    // For the rest of the process: what runs after main (the sanitizers' reports among it)
+    // writes to standard error too.
+    ::sigaction(SIGPIPE, &ignore, nullptr);
     int ends[2];
     if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) {
         return;
@@ -73,7 +74,6 @@ ShutdownSignals::~ShutdownSignals() {
         WriteEnd = -1;
         ::close(readEnd_);
     }
-    ::sigaction(SIGPIPE, &PreviousPipe, nullptr);
 }
 
 void ShutdownSignals::Listen() {

@@ -10,9 +10,10 @@ class QSocketNotifier;
 // returns and the whole shutdown runs. The handler only writes a byte to a pipe; the
 // closing happens in the event loop once Listen has been called, when a socket notifier sees
 // that byte. A signal that comes before then waits in the pipe, and one that comes before the
-// window opens closes the window as soon as it has opened. SIGPIPE is ignored, so that a
-// closed standard error never ends the program. The previous handlers come back on
-// destruction. Made first thing in main, before any other work; one object at a time.
+// window opens closes the window as soon as it has opened. SIGPIPE is ignored from then on,
+// to the end of the process, so that a closed standard error never ends the program. The
+// previous handlers of the other signals come back on destruction. Made first thing in main, before
+// any other work; one object at a time.
 class ShutdownSignals {
 public:
     ShutdownSignals();

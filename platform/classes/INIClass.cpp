@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <malloc.h>
 #include <new>
 #include <utility>
 
@@ -111,6 +112,9 @@ void INIClass::Init(std::string_view fileName, std::int32_t nvType, std::int32_t
         ReportProblem({runtime::IniProblem::OutOfMemory, ENOMEM});
     }
     reading_.reset();
+    // Reading a large file leaves freed memory that the allocator keeps; handing it back
+    // keeps the idle program and the write at shutdown small.
+    ::malloc_trim(0);
     ReportSummary();
 }
 
