@@ -317,60 +317,57 @@ void INIClass::ReportSummary() {
          shownName_ + " not shown");
 }
 
-void INIClass::ReportProblem(runtime::IniResult result) {
+namespace {
+
+// What a warning says about a file that was not read or not replaced, after its name.
+std::string WhatBecameOfIt(runtime::IniProblem problem) {
     using runtime::IniProblem;
-    if (result.problem == IniProblem::None || reportedProblem_ == result.problem)
+    const std::string limit = std::to_string(runtime::MaxIniFileSize / (1024 * 1024)) + " MB";
+    switch (problem) {
+    case IniProblem::None:
+        break;
+    case IniProblem::NotAFile:
+        return "is not a regular file: not read, not replaced";
+    case IniProblem::TooLarge:
+        return "is larger than " + limit + ": not read, not replaced";
+    case IniProblem::Unreadable:
+        return "cannot be read: not replaced";
+    case IniProblem::DanglingLink:
+        return "is a symbolic link that leads to no file: left as it is";
+    case IniProblem::ForeignLink:
+        return "is a symbolic link that, or whose target, belongs to another user: not followed";
+    case IniProblem::ForeignFile:
+        return "belongs to another user: not replaced";
+    case IniProblem::NotWritable:
+        return "could not be saved: left as it was";
+    case IniProblem::HardLinked:
+        return "has more than one name (hard links): not replaced";
+    case IniProblem::RightsNotKept:
+        return "has rights (access control list or group) that a new file could not be given: "
+               "not replaced";
+    case IniProblem::WouldGrowTooLarge:
+        return "would grow larger than " + limit + ": not replaced";
+    case IniProblem::KeepsChanging:
+        return "kept changing while it was saved: left as it is";
+    case IniProblem::Locked:
+        return "is locked by another program: left as it is";
+    case IniProblem::NameTaken:
+        return "was replaced by another file during the save: that file is kept";
+    case IniProblem::Utf16:
+        return "is UTF-16 text: not read, not replaced";
+    case IniProblem::OutOfMemory:
+        return "needs more memory than there is: left as it is";
+    }
+    return {};
+}
+
+} // namespace
+
+void INIClass::ReportProblem(runtime::IniResult result) {
+    if (result.problem == runtime::IniProblem::None || reportedProblem_ == result.problem)
         return;
     reportedProblem_ = result.problem;
-    const std::string limit = std::to_string(runtime::MaxIniFileSize / (1024 * 1024)) + " MB";
-    std::string what;
-    switch (result.problem) {
-    case IniProblem::None:
-        return;
-    case IniProblem::NotAFile:
-        what = "is not a regular file: not read, not replaced";
-        break;
-    case IniProblem::TooLarge:
-        what = "is larger than " + limit + ": not read, not replaced";
-        break;
-    case IniProblem::Unreadable:
-        what = "cannot be read: not replaced";
-        break;
-    case IniProblem::DanglingLink:
-        what = "is a symbolic link that leads to no file: left as it is";
-        break;
-    case IniProblem::ForeignLink:
-        what = "is a symbolic link that, or whose target, belongs to another user: not followed";
-        break;
-    case IniProblem::ForeignFile:
-        what = "belongs to another user: not replaced";
-        break;
-    case IniProblem::NotWritable:
-        what = "could not be saved: left as it was";
-        break;
-    case IniProblem::HardLinked:
-        what = "has more than one name (hard links): not replaced";
-        break;
-    case IniProblem::RightsNotKept:
-        what = "has rights (access control list or group) that a new file could not be given: "
-               "not replaced";
-        break;
-    case IniProblem::WouldGrowTooLarge:
-        what = "would grow larger than " + limit + ": not replaced";
-        break;
-    case IniProblem::KeepsChanging:
-        what = "kept changing while it was saved: left as it is";
-        break;
-    case IniProblem::NameTaken:
-        what = "was replaced by another file during the save: that file is kept";
-        break;
-    case IniProblem::Utf16:
-        what = "is UTF-16 text: not read, not replaced";
-        break;
-    case IniProblem::OutOfMemory:
-        what = "needs more memory than there is: left as it is";
-        break;
-    }
+    std::string what = WhatBecameOfIt(result.problem);
     if (result.error != 0)
         what += std::string(" (") + std::strerror(result.error) + ")";
     Warn(shownName_ + " " + what);

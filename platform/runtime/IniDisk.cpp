@@ -328,6 +328,7 @@ constexpr std::string_view AccessAcl = "system.posix_acl_access";
 // Choice: a file that changes under three saves in a row is being written by someone else
 // all the time; leaving it to them loses nothing.
 constexpr int MaxSaveAttempts = 3;
+constexpr int LockWaits = 500; // of 10 ms
 
 // One pass of a save either ends with a result or finds that it must start again.
 struct Pass {
@@ -379,6 +380,24 @@ bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// Takes the advisory lock on the whole file, waiting a while for another holder. Choice: a
+// file system without these locks is saved unlocked; a holder that keeps the lock for
+// seconds is left its file.
+bool Lock(int fd, bool writable) {
+    struct flock lock {};
+    lock.l_type = writable ? F_WRLCK : F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    for (int wait = 0; wait < LockWaits; ++wait) {
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+            return true;
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR)
+            return true;
+        const timespec pause{0, 10'000'000};
+        ::nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
 // Opens, locks and reads the file at `target`; `again` when it was replaced meanwhile.
 Pass ReadLocked(const Target& target, Current& current) {
     current.exists = target.exists;
@@ -393,12 +412,8 @@ Pass ReadLocked(const Target& target, Current& current) {
     }
     if (current.file.Get() < 0)
         return errno == ENOENT || errno == ELOOP ? Again() : Ended(IniProblem::Unreadable, errno);
-    struct flock lock {};
-    lock.l_type = writable ? F_WRLCK : F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    // Choice: a file system without these locks is saved unlocked, as before.
-    while (::fcntl(current.file.Get(), F_OFD_SETLKW, &lock) != 0 && errno == EINTR) {
-    }
+    if (!Lock(current.file.Get(), writable))
+        return Ended(IniProblem::Locked, EAGAIN);
     struct stat named {};
     if (::fstat(current.file.Get(), &current.info) != 0 || !SameFile(current.info, target.info) ||
         ::lstat(target.path.c_str(), &named) != 0 || !SameFile(named, current.info))

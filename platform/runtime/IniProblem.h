@@ -19,6 +19,7 @@ enum class IniProblem : std::uint8_t {
     RightsNotKept, // its access control list (or group) cannot be given to a new file
     WouldGrowTooLarge, // the new content would be larger than MaxIniFileSize: not written
     KeepsChanging,     // another program kept changing it during the save: left as it is
+    Locked,            // another program holds its lock for long: left to it
     NameTaken,         // another file took its name during the save: put back, not replaced
     Utf16,             // UTF-16 text, which an 8-bit entry would spoil: not read, not replaced
     OutOfMemory,       // too large for the memory there is: not read, not replaced

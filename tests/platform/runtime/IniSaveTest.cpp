@@ -7,10 +7,12 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // A save meets whatever another program does to the file between its read and its
@@ -112,6 +114,42 @@ TEST_F(IniSaveTest, RightsAndNamesOfTheOldFileAreKept) {
     EXPECT_EQ(linked.problem, IniProblem::HardLinked);
     EXPECT_EQ(ReadFile("second"), New);
     EXPECT_EQ(fs::hard_link_count("Zentavo.INI"), 2u);
+}
+
+// Another save (or any program that takes the same lock) holds the file: this one waits for
+// it, and leaves the file to a holder that does not let go.
+TEST_F(IniSaveTest, ASaveWaitsForTheLockOfAnother) {
+    struct Row {
+        const char* name;
+        bool released; // the holder lets go soon
+        IniProblem problem;
+        const std::string& after;
+    };
+    const Row rows[] = {{"let go", true, IniProblem::None, New},
+                        {"held", false, IniProblem::Locked, Old}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteBytes("Zentavo.INI", Old);
+        const int holder = ::open("Zentavo.INI", O_RDWR);
+        ASSERT_GE(holder, 0);
+        struct flock lock {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
+        std::thread letGo([&] {
+            if (!row.released)
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            ::close(holder);
+        });
+        const runtime::IniResult result =
+            SaveFile("Zentavo.INI", [](std::string&&, std::size_t) { return New; });
+        letGo.join();
+        if (!row.released)
+            ::close(holder);
+        EXPECT_EQ(result.problem, row.problem);
+        EXPECT_EQ(ReadFile("Zentavo.INI"), row.after);
+    }
 }
 
 TEST_F(IniSaveTest, ContentPastTheReadLimitIsNeverWritten) {
