@@ -329,15 +329,23 @@ constexpr std::string_view AccessAcl = "system.posix_acl_access";
 // all the time; leaving it to them loses nothing.
 constexpr int MaxSaveAttempts = 3;
 constexpr int LockWaits = 500; // of 10 ms
+constexpr int MaxRelocks = 64;
 
-// One pass of a save either ends with a result or finds that it must start again.
+// One pass of a save either ends with a result or finds that it must start again: because
+// the file changed after it was read, or because it was replaced while this save waited for
+// its lock (the turn of each of several saves in a row, which is no change to give up on).
 struct Pass {
     IniResult result;
     bool again = false;
+    bool relock = false;
 };
 
 Pass Again() {
     return Pass{{}, true};
+}
+
+Pass Relock() {
+    return Pass{{}, true, true};
 }
 
 Pass Ended(IniProblem problem, int error) {
@@ -411,13 +419,13 @@ Pass ReadLocked(const Target& target, Current& current) {
         current.file.Reset(::open(target.path.c_str(), O_RDONLY | flags));
     }
     if (current.file.Get() < 0)
-        return errno == ENOENT || errno == ELOOP ? Again() : Ended(IniProblem::Unreadable, errno);
+        return errno == ENOENT || errno == ELOOP ? Relock() : Ended(IniProblem::Unreadable, errno);
     if (!Lock(current.file.Get(), writable))
         return Ended(IniProblem::Locked, EAGAIN);
     struct stat named {};
     if (::fstat(current.file.Get(), &current.info) != 0 || !SameFile(current.info, target.info) ||
         ::lstat(target.path.c_str(), &named) != 0 || !SameFile(named, current.info))
-        return Again();
+        return Relock();
     if (current.info.st_size > MaxIniFileSize)
         return Ended(IniProblem::TooLarge, EFBIG);
     if (const IniResult read = ReadAll(current.file.Get(), current.info.st_size, current.text);
@@ -680,10 +688,13 @@ Pass SaveOnce(const std::string& name, const Rewriter& rewrite, bool unnamed) {
 
 IniResult SaveFile(const std::string& name, const Rewriter& rewrite) {
     try {
-        for (int attempt = 0; attempt < MaxSaveAttempts; ++attempt) {
+        int changes = 0;
+        int relocks = 0;
+        while (changes < MaxSaveAttempts && relocks < MaxRelocks) {
             const Pass pass = SaveOnce(name, rewrite, unnamedTemporaries);
             if (!pass.again)
                 return pass.result;
+            ++(pass.relock ? relocks : changes);
         }
     } catch (const std::bad_alloc&) {
         return {IniProblem::OutOfMemory, ENOMEM};

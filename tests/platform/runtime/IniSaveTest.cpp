@@ -152,6 +152,29 @@ TEST_F(IniSaveTest, ASaveWaitsForTheLockOfAnother) {
     }
 }
 
+// Saves side by side, each adding its own line to what it read: the lock puts them in turn,
+// so no save starts from content that another is about to replace, and every line stays.
+TEST_F(IniSaveTest, SavesSideBySideLoseNoLine) {
+    WriteBytes("Zentavo.INI", Old);
+    constexpr int Savers = 8;
+    std::vector<std::thread> savers;
+    std::vector<runtime::IniResult> results(Savers);
+    for (int n = 0; n < Savers; ++n)
+        savers.emplace_back([n, &results] {
+            results[n] = SaveFile("Zentavo.INI", [n](std::string&& current, std::size_t) {
+                return std::optional<std::string>(current + "saver" + std::to_string(n) + "=1\n");
+            });
+        });
+    for (std::thread& saver : savers)
+        saver.join();
+    const std::string after = ReadFile("Zentavo.INI");
+    for (int n = 0; n < Savers; ++n) {
+        EXPECT_EQ(results[n].problem, IniProblem::None) << n;
+        EXPECT_NE(after.find("saver" + std::to_string(n) + "=1\n"), std::string::npos) << n;
+    }
+    EXPECT_EQ(after.size(), Old.size() + Savers * std::string("saver0=1\n").size());
+}
+
 TEST_F(IniSaveTest, ContentPastTheReadLimitIsNeverWritten) {
     WriteBytes("Zentavo.INI", Old);
     const runtime::IniResult result = SaveFile("Zentavo.INI", [](std::string&&, std::size_t limit) {
