@@ -534,6 +534,18 @@ std::vector<HostileRow> Rows() {
                  << run.warnings;
              EXPECT_EQ(Count(run.warnings, "more failed consistency checks"), 1) << run.warnings;
          }, false, false, {}, {"prlimit", "--as=838860800"}},
+        {"TinyEntriesBeyondTheMemoryThereIs",
+         [](const fs::path& d) {
+#if defined(__SANITIZE_ADDRESS__)
+             GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+             WriteFile(d / "Zentavo.INI", TinyEntries());
+         },
+         [](const Outcome& run) {
+             EXPECT_EQ(Contents(run.directory), run.before);
+             EXPECT_EQ(Count(run.warnings, "needs more memory than there is: left as it is"), 1)
+                 << run.warnings;
+         }, false, false, {}, {"prlimit", "--as=377487360"}},
         {"FileThatWouldGrowPastTheLimit",
          [](const fs::path& d) {
              // Each entry comes back with its first field for the missing third.
