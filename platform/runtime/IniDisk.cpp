@@ -22,6 +22,7 @@ constexpr int MaxLinks = 40;
 
 std::atomic<bool> unnamedTemporaries{true};
 std::atomic<std::uint64_t> wholeFileReads{0};
+std::atomic<int> savesRunning{0};
 
 FileStamp StampOf(const struct stat& info) {
     return FileStamp{static_cast<std::uint64_t>(info.st_dev),
@@ -184,7 +185,7 @@ pid_t TemporaryOwner(std::string_view name, std::string_view base) {
 }
 
 // Removes what killed runs left: temporaries of `base` whose process is gone (or is this
-// one, which holds none between writes), when they are regular files of this user.
+// one, while no other save of it runs), when they are regular files of this user.
 // Choice: a temporary of a live process is its write in progress and stays; a dead run's pid
 // reused by another process only delays the removal to a later run.
 void RemoveLeftovers(int directory, const std::string& base) {
@@ -201,7 +202,8 @@ void RemoveLeftovers(int directory, const std::string& base) {
         const pid_t owner = TemporaryOwner(entry->d_name, base);
         if (owner <= 0)
             continue;
-        if (owner != ::getpid() && (::kill(owner, 0) == 0 || errno == EPERM))
+        // This process's own are in progress while another of its saves runs.
+        if (owner == ::getpid() ? savesRunning > 1 : ::kill(owner, 0) == 0 || errno == EPERM)
             continue;
         struct stat info {};
         if (::fstatat(directory, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
@@ -687,6 +689,10 @@ Pass SaveOnce(const std::string& name, const Rewriter& rewrite, bool unnamed) {
 } // namespace
 
 IniResult SaveFile(const std::string& name, const Rewriter& rewrite) {
+    struct Running {
+        Running() { ++savesRunning; }
+        ~Running() { --savesRunning; }
+    } running;
     try {
         int changes = 0;
         int relocks = 0;
