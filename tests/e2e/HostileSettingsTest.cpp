@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -144,6 +146,8 @@ struct HostileRow {
     std::function<void(const fs::path& directory, const std::atomic<bool>& ended)> meanwhile = {};
     std::vector<std::string> wrapper = {}; // the command that starts the program
     bool closedStandardError = false;      // a pipe whose reader has gone
+    // Undoes what would keep the scratch directory from being removed, whatever happened.
+    std::function<void(const fs::path& directory)> undo = {};
 };
 
 // Row names, not bytes, in test listings.
@@ -195,6 +199,21 @@ std::string AccessList(const std::vector<std::array<std::uint32_t, 3>>& entries)
         put(id, 4);
     }
     return bytes;
+}
+
+// Sets or clears the file's immutable flag (root only).
+bool Immutable(const fs::path& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return done;
 }
 
 std::string Utf16(std::string_view ascii) {
@@ -584,6 +603,19 @@ std::vector<HostileRow> Rows() {
              EXPECT_EQ(Count(run.warnings, "could not be saved: left as it was (Read-only file system)"), 1)
                  << run.warnings;
          }, false, true},
+        {"ImmutableFile",
+         [](const fs::path& d) {
+             WriteFile(d / "Zentavo.INI", Head + "Sectors=0\n");
+             if (!Immutable(d / "Zentavo.INI", true))
+                 GTEST_SKIP() << "no immutable files here: " << std::strerror(errno);
+         },
+         [](const Outcome& run) {
+             Untouched(run);
+             EXPECT_EQ(Count(run.warnings, "\n"), 1) << run.warnings;
+             EXPECT_EQ(Count(run.warnings, "could not be saved: left as it was (Operation not permitted)"), 1)
+                 << run.warnings;
+         }, false, true, {}, {}, false,
+         [](const fs::path& d) { Immutable(d / "Zentavo.INI", false); }},
         {"WriteOnlyDirectoryRunAsNobody",
          [](const fs::path& d) {
              WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a,b,c\n");
@@ -647,7 +679,9 @@ TEST_P(HostileSettings, WindowOpensAndNothingIsReplacedThatMustNotBe) {
     struct stat parent {};
     ::stat(scratch.Path().c_str(), &parent);
     // A file system the row mounted there goes again with the row.
-    const auto unmount = [&run, &parent](void*) {
+    const auto unmount = [&run, &parent, &row](void*) {
+        if (row.undo)
+            row.undo(run.directory);
         struct stat own {};
         if (::stat(run.directory.c_str(), &own) == 0 && own.st_dev != parent.st_dev)
             ::umount2(run.directory.c_str(), MNT_DETACH);
