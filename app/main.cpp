@@ -25,9 +25,12 @@ void NoWindow() {}
 // The toolkit's own start: Qt needs its application object before any window exists. The
 // program reads the command line itself, before that, and shows Qt only Qt's own options.
 int main(int argc, char* argv[]) {
+    // First of all, so that no signal of the start-up finds the default action.
+    ShutdownSignals shutdownSignals;
     const CommandLine line = ReadCommandLine(argc, argv, ZENTAVO_VERSION, std::cout, std::cerr);
     if (line.status) {
         return *line.status;
+    }
     }
     PlatformStart platformStart([](const std::string& problem) {
         std::cerr << "zentavo: " << problem << std::endl;
@@ -57,6 +60,8 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(toolkit::LoadIcon(ZENTAVO003_RSC.icon));
     // Lets the desktop match the window with its installed launcher and icon.
     QApplication::setDesktopFileName(QStringLiteral(ZENTAVO_APP_ID));
-    const ShutdownSignals shutdownSignals;
-    return RunZentavo(&Main);
+    shutdownSignals.Listen();
+    const int status = RunZentavo(&Main);
+    shutdownSignals.StopListening();
+    return status;
 }

@@ -7,7 +7,10 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -116,6 +119,56 @@ void BM_IndexMemory(benchmark::State& state) {
     state.counters["heap_per_byte"] = perByte;
 }
 
+// The largest file that is read at all, made of tiny empty entries under a count that names
+// them all: a start-up and a shutdown in a child process, whose peak resident memory is
+// reported beside what the child held when it started and the goal of three times the file's
+// size plus 40 MB above that.
+void BM_TinyEntriesPeakMemory(benchmark::State& state) {
+    const ScratchDirectory directory;
+    {
+        std::string text = "[__Dont_Touch_Me__]\nSectors=4012937\n";
+        for (std::int64_t n = 1; n <= 4012937; ++n)
+            text += "Sectors_" + std::to_string(n) + "=\n";
+        std::ofstream("Zentavo.INI", std::ios::binary | std::ios::trunc) << text;
+    }
+    const double size = static_cast<double>(fs::file_size("Zentavo.INI"));
+    double peak = 0;
+    double start = 0;
+    for (auto _ : state) {
+        int pipe[2];
+        if (::pipe(pipe) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const pid_t child = ::fork();
+        if (child == 0) {
+            rusage usage{};
+            ::getrusage(RUSAGE_SELF, &usage);
+            const long before = usage.ru_maxrss;
+            [[maybe_unused]] const ssize_t sent = ::write(pipe[1], &before, sizeof before);
+            INIClass store;
+            store.Init(FileName, 0, 0);
+            store.Kill();
+            ::_exit(0);
+        }
+        ::close(pipe[1]);
+        long before = 0;
+        [[maybe_unused]] const ssize_t got = ::read(pipe[0], &before, sizeof before);
+        ::close(pipe[0]);
+        int status = 0;
+        rusage usage{};
+        ::wait4(child, &status, 0, &usage);
+        peak = static_cast<double>(usage.ru_maxrss) * 1024;
+        start = static_cast<double>(before) * 1024;
+    }
+    constexpr double MB = 1024 * 1024;
+    state.counters["file_mb"] = size / MB;
+    state.counters["peak_mb"] = peak / MB;
+    state.counters["start_mb"] = start / MB;
+    state.counters["goal_mb"] = (start + 3 * size) / MB + 40;
+}
+
+BENCHMARK(BM_TinyEntriesPeakMemory)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_ReadEntryOfAFileDatedAhead)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IndexMemory)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)

@@ -11,7 +11,9 @@
 #include "platform/runtime/Trace.h"
 
 #include <array>
+#include <cstdlib>
 #include <type_traits>
+#include <utility>
 
 // Start-up:  process entry -> process-attach (FuzzyMatcher, GlobalErrors, INIMgr)
 //            -> thread-attach (GlobalErrorStatus, the three codes, Dictionary)
@@ -32,6 +34,9 @@ static_assert(std::is_trivially_destructible_v<FuzzyClass>,
               "the matcher has no destruction step, so it must hold nothing to release");
 
 WindowProcedure RunningWindowProcedure = nullptr;
+// While the window procedure runs, an exit of the process (the toolkit's, when its display is
+// lost) must still close the services, so that the settings file is written.
+bool WindowRunning = false;
 
 void ProcessAttach() {
     FuzzyMatcherSlot.Construct();
@@ -58,6 +63,8 @@ void ThreadDetach() {
     GlobalErrorStatusSlot.Destroy();
 }
 
+void CloseServices();
+
 void MainProcedure() {
     runtime::Trace("MainProcedure");
     GlobalErrors.Init(GlobalErrorStatus);
@@ -66,11 +73,24 @@ void MainProcedure() {
     FuzzyMatcher.SetOption(FuzzyClass::WordOnlyOption, 0);
     INIMgr.Init(".\\Zentavo.INI", 0, 0);
     DctInit();
+    WindowRunning = true;
     if (RunningWindowProcedure)
         RunningWindowProcedure();
+    WindowRunning = false;
+    CloseServices();
+}
+
+void CloseServices() {
     INIMgr.Update();
     INIMgr.Kill();
     FuzzyMatcher.Kill();
+}
+
+void OnExit() {
+    if (!std::exchange(WindowRunning, false))
+        return;
+    runtime::Trace("WindowLost");
+    runtime::EndFrameAtExit(&CloseServices);
 }
 
 constexpr std::array<runtime::ModuleDescription, 1> ZentavoModules{{
@@ -91,6 +111,8 @@ thread_local class Dictionary& Dictionary = DictionarySlot.Object();
 
 int RunZentavo(WindowProcedure main) {
     // A nested start is refused by the runtime; the running frame keeps its procedure.
+    static const bool exitHandled = std::atexit(&OnExit) == 0;
+    (void)exitHandled;
     const WindowProcedure previous = RunningWindowProcedure;
     RunningWindowProcedure = main;
     const int exitCode = runtime::RunProcess(ZentavoModules, &MainProcedure);

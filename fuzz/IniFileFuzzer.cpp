@@ -256,6 +256,12 @@ void CheckTheEntryCalls(const Input& input, const std::string& expected) {
         out << input.text;
     }
     runtime::WriteIniEntries(input.section, input.entries, scratch.File());
+    // UTF-16 text, which an 8-bit entry would spoil, is neither read nor written.
+    const bool utf16 = input.text.starts_with("\xFF\xFE") || input.text.starts_with("\xFE\xFF");
+    if (utf16) {
+        Require(ReadBytes(scratch.File()) == input.text, "a UTF-16 file stays as it was");
+        return;
+    }
     Require(ReadBytes(scratch.File()) == expected, "a write on disk gives the bytes in memory");
     for (const auto& entry : input.entries) {
         const std::string read = runtime::ReadIniEntry(input.section, entry.first,

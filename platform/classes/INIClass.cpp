@@ -6,8 +6,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
+#include <malloc.h>
+#include <new>
 #include <utility>
 
 namespace {
@@ -89,45 +93,55 @@ void INIClass::Init(std::string_view fileName, std::int32_t nvType, std::int32_t
     std::lock_guard guard(critSect_);
     runtime::Trace("INIClass.Init(", fileName, ",", nvType, ",", extraData, ")");
     fileName_ = Truncated(std::string(fileName), MaxFileName);
+    shownName_ = runtime::ResolveProgramPath(fileName_).string();
     nvType_ = nvType;
     extraData_ = extraData;
-    sectors_.emplace();
+    list_.emplace();
     reports_ = 0;
     reportedProblem_.reset();
+    leaveFile_ = false;
     Fetch();
+    try {
+        ReadList();
+    } catch (const std::bad_alloc&) {
+        // Choice: the list read so far is dropped and the file left as it is, since writing
+        // back part of a list would lose the rest.
+        reading_.reset();
+        list_.emplace();
+        leaveFile_ = true;
+        ReportProblem({runtime::IniProblem::OutOfMemory, ENOMEM});
+    }
+    reading_.reset();
+    // Reading a large file leaves freed memory that the allocator keeps; handing it back
+    // keeps the idle program and the write at shutdown small.
+    ::malloc_trim(0);
+    ReportSummary();
+}
 
+void INIClass::ReadList() {
     runtime::IniReading reading = runtime::ReadIniFile(fileName_);
-    ReportProblem(reading.problem);
+    ReportProblem({reading.problem, 0});
+    leaveFile_ = reading.problem == runtime::IniProblem::OutOfMemory;
     reading_ = std::move(reading.file);
 
     const std::int32_t count = ReadCount();
-    const std::vector<std::pair<std::int64_t, std::string_view>> present = EntryTexts(count);
-    std::int64_t last = std::max<std::int64_t>(count, 0);
-    const std::int64_t bound = static_cast<std::int64_t>(present.size()) + CountMargin;
-    if (last > bound) {
-        Warn("INI Assert: " + std::string(SectorsKey) + " count " + std::to_string(count) + " in " +
-             fileName_ + " is far beyond its " + std::to_string(present.size()) +
-             " entries; reading " + std::to_string(bound));
-        last = bound;
-    }
-    std::vector<const std::string_view*> texts(static_cast<std::size_t>(last), nullptr);
-    for (const auto& [n, text] : present)
-        if (n <= last)
-            texts[static_cast<std::size_t>(n - 1)] = &text;
-    for (std::int64_t n = 1; n <= last; ++n) {
+    const std::vector<std::uint32_t> places = EntryPlaces(count);
+    for (std::size_t n = 1; n <= places.size(); ++n) {
         const std::string key = std::string(SectorsKey) + "_" + std::to_string(n);
         // Each field reads the key afresh; the reading is one version of the file, so one
         // lookup serves all three, and all of them come from one pass over the section.
-        const std::string_view* found = texts[static_cast<std::size_t>(n - 1)];
-        const std::string text = Truncated(std::string(found ? *found : Unknown), MaxEntryText);
-        Sector entry;
-        entry.Family = ReadField(text, key, 1);
-        entry.Item = ReadField(text, key, 2);
-        entry.Type = ReadField(text, key, 3);
-        sectors_->push_back(std::move(entry));
+        const std::uint32_t place = places[n - 1];
+        const std::string_view found =
+            place != 0 ? reading_->EntryAt(SectorsSection, place - 1).second : Unknown;
+        const std::string text = Truncated(std::string(found), MaxEntryText);
+        std::string& all = list_->texts;
+        all += ReadField(text, key, 1);
+        all += ',';
+        all += ReadField(text, key, 2);
+        all += ',';
+        all += ReadField(text, key, 3);
+        list_->ends.push_back(static_cast<std::uint32_t>(all.size()));
     }
-    reading_.reset();
-    ReportSummary();
 }
 
 void INIClass::Fetch() {}
@@ -139,18 +153,52 @@ void INIClass::Update() {
 void INIClass::Kill() {
     std::lock_guard guard(critSect_);
     runtime::Trace("INIClass.Kill");
-    if (!sectors_)
+    if (!list_)
         return;
+    if (!leaveFile_) {
+        try {
+            WriteList();
+        } catch (const std::bad_alloc&) {
+            ReportProblem({runtime::IniProblem::OutOfMemory, ENOMEM});
+        }
+    }
+    list_.reset();
+}
+
+namespace {
+
+// The count and then the entries, made as the primitive asks for them.
+class ListSource : public runtime::IniFile::EntrySource {
+public:
+    ListSource(const std::string& texts, const std::vector<std::uint32_t>& ends)
+        : texts_(texts), ends_(ends), count_(std::to_string(ends.size())) {}
+    std::size_t Count() const override { return ends_.size() + 1; }
+    std::string_view Key(std::size_t index) const override {
+        if (index == 0)
+            return INIClass::SectorsKey;
+        key_.assign(INIClass::SectorsKey).append("_").append(std::to_string(index));
+        return key_;
+    }
+    std::string_view Value(std::size_t index) const override {
+        if (index == 0)
+            return count_;
+        const std::uint32_t begin = index == 1 ? 0 : ends_[index - 2];
+        return std::string_view(texts_).substr(begin, ends_[index - 1] - begin);
+    }
+
+private:
+    const std::string& texts_;
+    const std::vector<std::uint32_t>& ends_;
+    std::string count_;
+    mutable std::string key_;
+};
+
+} // namespace
+
+void INIClass::WriteList() {
     // One pass through the primitive, with the bytes that one write per key would give.
-    std::vector<std::pair<std::string, std::string>> entries;
-    entries.reserve(sectors_->size() + 1);
-    entries.emplace_back(SectorsKey, std::to_string(sectors_->size()));
-    std::size_t n = 0;
-    for (const Sector& entry : *sectors_)
-        entries.emplace_back(std::string(SectorsKey) + "_" + std::to_string(++n),
-                             entry.Family + "," + entry.Item + "," + entry.Type);
-    ReportProblem(runtime::WriteIniEntries(SectorsSection, entries, fileName_));
-    sectors_.reset();
+    ReportProblem(
+        runtime::WriteIniEntries(SectorsSection, ListSource(list_->texts, list_->ends), fileName_));
 }
 
 std::string INIClass::FileName() const {
@@ -170,7 +218,22 @@ std::int32_t INIClass::ExtraData() const {
 
 std::optional<std::vector<INIClass::Sector>> INIClass::Sectors() const {
     std::lock_guard guard(critSect_);
-    return sectors_;
+    if (!list_)
+        return std::nullopt;
+    std::vector<Sector> sectors;
+    sectors.reserve(list_->ends.size());
+    std::size_t begin = 0;
+    for (const std::uint32_t end : list_->ends) {
+        // No field holds a comma: each was cut at one.
+        const std::string_view text = std::string_view(list_->texts).substr(begin, end - begin);
+        const std::size_t first = text.find(',');
+        const std::size_t second = text.find(',', first + 1);
+        sectors.push_back(Sector{std::string(text.substr(0, first)),
+                                 std::string(text.substr(first + 1, second - first - 1)),
+                                 std::string(text.substr(second + 1))});
+        begin = end;
+    }
+    return sectors;
 }
 
 std::string INIClass::ReadEntry(std::string_view key, std::string_view defaultText,
@@ -185,21 +248,40 @@ std::int32_t INIClass::ReadCount() const {
     return ParseCount(ReadEntry(SectorsKey, "", MaxCountText));
 }
 
-std::vector<std::pair<std::int64_t, std::string_view>>
-INIClass::EntryTexts(std::int32_t count) const {
-    std::vector<std::pair<std::int64_t, std::string_view>> texts;
-    if (!reading_ || count < 1)
-        return texts;
-    for (const auto& [name, value] : reading_->Entries(SectorsSection))
-        if (const std::int64_t n = EntryNumber(name, count))
-            texts.emplace_back(n, value);
-    return texts;
+std::vector<std::uint32_t> INIClass::EntryPlaces(std::int32_t count) {
+    if (count < 1)
+        return {};
+    std::int64_t present = 0;
+    if (reading_)
+        reading_->VisitEntries(SectorsSection, [&](std::string_view name, std::string_view) {
+            present += EntryNumber(name, count) != 0 ? 1 : 0;
+        });
+    std::int64_t last = count;
+    const std::int64_t bound = present + CountMargin;
+    if (last > bound) {
+        Warn("INI Assert: " + std::string(SectorsKey) + " count " + std::to_string(count) + " in " +
+             shownName_ + " is far beyond its " + std::to_string(present) + " entries; reading " +
+             std::to_string(bound));
+        last = bound;
+    }
+    // One more than the entry's place in the section for each number, 0 for a missing one: a
+    // few bytes each, where a view would take 16.
+    std::vector<std::uint32_t> places(static_cast<std::size_t>(last), 0);
+    std::uint32_t place = 0;
+    if (reading_)
+        reading_->VisitEntries(SectorsSection, [&](std::string_view name, std::string_view) {
+            const std::int64_t n = EntryNumber(name, count);
+            ++place;
+            if (n != 0 && n <= last)
+                places[static_cast<std::size_t>(n - 1)] = place;
+        });
+    return places;
 }
 
 std::string INIClass::ReadField(const std::string& text, const std::string& key, int field) {
     if (text == Unknown) {
         Report("INI Assert: Could not find " + key + " in sector " + std::string(SectorsSection) +
-               " of " + fileName_);
+               " of " + shownName_);
         // The default stands for the whole entry: every field reads it, with no comma checks.
         return std::string(Unknown);
     }
@@ -232,40 +314,61 @@ void INIClass::ReportSummary() {
     if (reports_ <= ReportLimit)
         return;
     Warn(std::to_string(reports_ - ReportLimit) + " more failed consistency checks in " +
-         fileName_ + " not shown");
+         shownName_ + " not shown");
 }
 
-void INIClass::ReportProblem(runtime::IniProblem problem) {
+namespace {
+
+// What a warning says about a file that was not read or not replaced, after its name.
+std::string WhatBecameOfIt(runtime::IniProblem problem) {
     using runtime::IniProblem;
-    // A read-only file or directory is the one case the store says nothing about.
-    if (problem == IniProblem::None || problem == IniProblem::NotWritable ||
-        reportedProblem_ == problem)
-        return;
-    reportedProblem_ = problem;
-    std::string what;
+    const std::string limit = std::to_string(runtime::MaxIniFileSize / (1024 * 1024)) + " MB";
     switch (problem) {
     case IniProblem::None:
-    case IniProblem::NotWritable:
-        return;
+        break;
     case IniProblem::NotAFile:
-        what = "is not a regular file: not read, not replaced";
-        break;
+        return "is not a regular file: not read, not replaced";
     case IniProblem::TooLarge:
-        what = "is larger than " + std::to_string(runtime::MaxIniFileSize / (1024 * 1024)) +
-               " MB: not read, not replaced";
-        break;
+        return "is larger than " + limit + ": not read, not replaced";
     case IniProblem::Unreadable:
-        what = "cannot be read: not replaced";
-        break;
+        return "cannot be read: not replaced";
     case IniProblem::DanglingLink:
-        what = "is a symbolic link that leads to no file: left as it is";
-        break;
+        return "is a symbolic link that leads to no file: left as it is";
     case IniProblem::ForeignLink:
-        what = "is a symbolic link that, or whose target, belongs to another user: not followed";
-        break;
+        return "is a symbolic link that, or whose target, belongs to another user: not followed";
     case IniProblem::ForeignFile:
-        what = "belongs to another user: not replaced";
-        break;
+        return "belongs to another user: not replaced";
+    case IniProblem::NotWritable:
+        return "could not be saved: left as it was";
+    case IniProblem::HardLinked:
+        return "has more than one name (hard links): not replaced";
+    case IniProblem::RightsNotKept:
+        return "has rights (access control list or group) that a new file could not be given: "
+               "not replaced";
+    case IniProblem::WouldGrowTooLarge:
+        return "would grow larger than " + limit + ": not replaced";
+    case IniProblem::KeepsChanging:
+        return "kept changing while it was saved: left as it is";
+    case IniProblem::Locked:
+        return "is locked by another program: left as it is";
+    case IniProblem::NameTaken:
+        return "was replaced by another file during the save: that file is kept";
+    case IniProblem::Utf16:
+        return "is UTF-16 text: not read, not replaced";
+    case IniProblem::OutOfMemory:
+        return "needs more memory than there is: left as it is";
     }
-    Warn(fileName_ + " " + what);
+    return {};
+}
+
+} // namespace
+
+void INIClass::ReportProblem(runtime::IniResult result) {
+    if (result.problem == runtime::IniProblem::None || reportedProblem_ == result.problem)
+        return;
+    reportedProblem_ = result.problem;
+    std::string what = WhatBecameOfIt(result.problem);
+    if (result.error != 0)
+        what += std::string(" (") + std::strerror(result.error) + ")";
+    Warn(shownName_ + " " + what);
 }

@@ -32,10 +32,13 @@
 // Warnings go to the warning sink, standard error unless a test installs its own: a failed
 // consistency check is one warning and reading goes on; after ReportLimit of them in one Init
 // the rest are counted in one summary warning. A settings file that is not read or not
-// replaced (see runtime::IniProblem; a read-only one excepted) is one warning per run.
+// replaced (see runtime::IniProblem) is one warning per run, naming the file by its absolute
+// path and, for a save, the system's reason. When the list cannot be read for want of memory,
+// the store keeps an empty list and leaves the file as it is.
 namespace runtime {
 class IniFile;
 enum class IniProblem : std::uint8_t;
+struct IniResult;
 } // namespace runtime
 
 class INIClass {
@@ -87,16 +90,27 @@ private:
     std::string ReadEntry(std::string_view key, std::string_view defaultText,
                           std::size_t limit) const;
     std::int32_t ReadCount() const;
-    // The texts of the entry keys 1 to `count` present in the reading, with their numbers.
-    std::vector<std::pair<std::int64_t, std::string_view>> EntryTexts(std::int32_t count) const;
+    void ReadList();
+    void WriteList();
+    // For entries 1 to the count as bounded, by number, one more than the entry's place in
+    // the section, or 0 where it is missing.
+    std::vector<std::uint32_t> EntryPlaces(std::int32_t count);
     std::string ReadField(const std::string& text, const std::string& key, int field);
     void Report(std::string_view message);
     void ReportSummary();
-    void ReportProblem(runtime::IniProblem problem);
+    void ReportProblem(runtime::IniResult result);
 
     mutable std::recursive_mutex critSect_;
     std::string fileName_;
-    std::optional<std::vector<Sector>> sectors_;
+    std::string shownName_; // the file's absolute path, as warnings name it
+    // The list, each entry held as the text it is written back as, "Family,Item,Type" (no field
+    // holds a comma), one after another: a few bytes each, where three strings take 96.
+    struct List {
+        std::string texts;
+        std::vector<std::uint32_t> ends;
+    };
+    std::optional<List> list_;
+    bool leaveFile_ = false; // the list could not be read whole: the file is not written
     std::int32_t nvType_ = 0;
     std::int32_t extraData_ = 0;
     std::size_t reports_ = 0;

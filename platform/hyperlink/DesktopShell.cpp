@@ -32,21 +32,6 @@ constexpr ExitResult ExitResults[] = {
     {4, shell::AssociationIncomplete},
 };
 
-bool IsHostName(QStringView text) {
-    static const QRegularExpression label(
-        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?$"));
-    const auto labels = text.split(QLatin1Char('.'));
-    if (labels.size() < 2 || text.size() > 253) {
-        return false;
-    }
-    for (const QStringView part : labels) {
-        if (!label.match(part).hasMatch()) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The result for an xdg-open that could not be started although it was found.
 int ResultForStartFailure(const QString& program) {
     const QFileInfo info(program);
@@ -147,13 +132,16 @@ void DesktopShell::SetAnswerTime(std::chrono::milliseconds time) {
 
 QString DesktopShell::OpenerArgument(const QString& file) {
     static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
-    static const QRegularExpression hostThenPort(QStringLiteral("^[^/?#:]+:[0-9]+([/?#]|$)"));
+    static const QRegularExpression hostThenPort(
+        QStringLiteral("^[^/?#:]*\\.[^/?#:]*:[0-9]+([/?#]|$)"));
     if (scheme.match(file).hasMatch() && !hostThenPort.match(file).hasMatch()) {
         return file;
     }
-    const qsizetype end = file.indexOf(QRegularExpression(QStringLiteral("[/?#:]")));
-    const QStringView host = QStringView(file).left(end < 0 ? file.size() : end);
-    return IsHostName(host) ? QStringLiteral("http://") + file : file;
+    // A text that starts like an option is left for Open to refuse.
+    if (file.isEmpty() || file.startsWith(QLatin1Char('-'))) {
+        return file;
+    }
+    return QStringLiteral("https://") + file;
 }
 
 int DesktopShell::ResultForExit(int status) {

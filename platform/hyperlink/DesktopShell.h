@@ -41,10 +41,11 @@ public:
     // For opens started from now on.
     void SetAnswerTime(std::chrono::milliseconds time);
 
-    // What xdg-open gets for `file`. The shell opens a bare host name as a web address,
-    // and so does this one: a text without a scheme ("name:") whose first part (up to the
-    // first "/", "?", "#" or ":port") is a host name of two or more labels goes out as
-    // "http://" + text. Anything else, a text with a scheme above all, goes out unchanged.
+    // What xdg-open gets for `file`. The link is a web address, so a text without a scheme
+    // ("name:", where a dotted host followed by ":port" has none) goes out as "https://" +
+    // text, the scheme under which the package and the metainfo name the website too;
+    // xdg-open would take it for a file otherwise. A text with a scheme, an empty one and one
+    // that starts with "-" (which Open refuses) go out unchanged.
     static QString OpenerArgument(const QString& file);
     // The shell's result code for an exit status of xdg-open.
     static int ResultForExit(int status);

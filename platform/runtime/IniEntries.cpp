@@ -4,7 +4,9 @@
 #include "platform/runtime/IniFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
+#include <new>
 #include <unordered_map>
 
 namespace runtime {
@@ -81,36 +83,48 @@ std::string SystemName(std::string_view fileName) {
     return name;
 }
 
-IniProblem Write(std::string_view section, std::span<const IniFile::Entry> entries,
-                 std::string_view fileName) {
+IniResult Write(std::string_view section, const IniFile::EntrySource& entries,
+                std::string_view fileName) {
     const std::string path = SystemName(fileName);
     if (path.empty())
-        return IniProblem::NotWritable;
+        return {IniProblem::NotWritable, ENOENT};
     IniCache& cache = Cache();
     const std::lock_guard guard(cache.Lock());
-    const IniReading current = cache.Current(path);
-    // A file that exists but cannot be read must not be replaced by one holding only this write.
-    if (current.problem != IniProblem::None)
-        return current.problem;
-    if (entries.empty())
-        return IniProblem::None;
-    static const IniFile empty;
-    const IniFile& file = current.file ? *current.file : empty;
-    std::optional<std::string> text = file.Rewrite(section, entries);
-    // A write that changes no value still replaces the file, as the program's settings are
-    // written back on every run.
-    if (!text)
-        text = file.Text();
-    const IniProblem problem = inidisk::ReplaceFile(path, *text);
     cache.Forget(path);
-    return problem;
+    if (entries.Count() == 0)
+        return {};
+    // A write that changes no value still replaces the file, as the program's settings are
+    // written back on every run. The save reads the file itself, under its lock.
+    const IniResult result = inidisk::SaveFile(
+        path, [&](std::string&& current, std::size_t limit) -> std::optional<std::string> {
+            IniFile file(std::move(current));
+            IniFile::Rewriting rewriting = file.Rewrite(section, entries, limit);
+            if (rewriting.tooLong)
+                return std::nullopt;
+            if (rewriting.text)
+                return std::move(rewriting.text);
+            return std::move(file).TakeText();
+        });
+    return result;
 }
 
 } // namespace
 
 std::string ReadIniEntry(std::string_view section, std::string_view key,
                          std::string_view defaultText, std::string_view fileName) {
-    const IniReading reading = ReadIniFile(fileName);
+    const std::string path = SystemName(fileName);
+    if (path.empty())
+        return std::string(defaultText);
+    IniReading reading;
+    {
+        IniCache& cache = Cache();
+        const std::lock_guard guard(cache.Lock());
+        try {
+            reading = cache.Current(path);
+        } catch (const std::bad_alloc&) {
+            cache.Forget(path);
+        }
+    }
     if (!reading.file)
         return std::string(defaultText);
     const auto value = reading.file->Find(section, key);
@@ -123,18 +137,42 @@ IniReading ReadIniFile(std::string_view fileName) {
         return {};
     IniCache& cache = Cache();
     const std::lock_guard guard(cache.Lock());
-    return cache.Current(path);
+    try {
+        IniReading reading = cache.Current(path);
+        // The caller holds this version as long as it needs it; the cache would keep it alive
+        // for the rest of the run.
+        cache.Forget(path);
+        return reading;
+    } catch (const std::bad_alloc&) {
+        cache.Forget(path);
+        return {IniProblem::OutOfMemory, nullptr};
+    }
 }
 
-IniProblem WriteIniEntry(std::string_view section, std::string_view key, std::string_view value,
-                         std::string_view fileName) {
+IniResult WriteIniEntry(std::string_view section, std::string_view key, std::string_view value,
+                        std::string_view fileName) {
     const IniFile::Entry entry{std::string(key), std::string(value)};
-    return Write(section, std::span(&entry, 1), fileName);
+    return WriteIniEntries(section, std::span(&entry, 1), fileName);
 }
 
-IniProblem WriteIniEntries(std::string_view section,
-                           std::span<const std::pair<std::string, std::string>> entries,
-                           std::string_view fileName) {
+IniResult WriteIniEntries(std::string_view section,
+                          std::span<const std::pair<std::string, std::string>> entries,
+                          std::string_view fileName) {
+    class Listed : public IniFile::EntrySource {
+    public:
+        explicit Listed(std::span<const IniFile::Entry> entries) : entries_(entries) {}
+        std::size_t Count() const override { return entries_.size(); }
+        std::string_view Key(std::size_t index) const override { return entries_[index].first; }
+        std::string_view Value(std::size_t index) const override { return entries_[index].second; }
+
+    private:
+        std::span<const IniFile::Entry> entries_;
+    };
+    return Write(section, Listed(entries), fileName);
+}
+
+IniResult WriteIniEntries(std::string_view section, const IniFile::EntrySource& entries,
+                          std::string_view fileName) {
     return Write(section, entries, fileName);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/runtime/IniFile.h"
 #include "platform/runtime/IniProblem.h"
 
 #include <filesystem>
@@ -8,10 +9,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-
-namespace runtime {
-class IniFile;
-}
 
 // The runtime's settings-file primitives, with the semantics of a Windows INI file:
 // "[section]" and "key=value" lines, names matched case-insensitively, blanks around names
@@ -40,16 +37,20 @@ struct IniReading {
 IniReading ReadIniFile(std::string_view fileName);
 
 // Sets `key` in `section` to `value`, creating file, section and key as needed. The file is
-// replaced whole and atomically; when it cannot be, the result says why and the old file stays
-// as it was.
-IniProblem WriteIniEntry(std::string_view section, std::string_view key, std::string_view value,
-                         std::string_view fileName);
+// replaced whole and atomically; when it cannot be, the result says why (with the system's
+// error number) and the old file stays as it was.
+IniResult WriteIniEntry(std::string_view section, std::string_view key, std::string_view value,
+                        std::string_view fileName);
 
 // Writes several entries of one section in one pass, with exactly the result of writing them
 // one by one in the given order.
-IniProblem WriteIniEntries(std::string_view section,
-                           std::span<const std::pair<std::string, std::string>> entries,
-                           std::string_view fileName);
+IniResult WriteIniEntries(std::string_view section,
+                          std::span<const std::pair<std::string, std::string>> entries,
+                          std::string_view fileName);
+
+// The same for entries made as they are asked for (see IniFile::EntrySource).
+IniResult WriteIniEntries(std::string_view section, const IniFile::EntrySource& entries,
+                          std::string_view fileName);
 
 // Where a program file name such as ".\Zentavo.INI" lives: resolved against the current
 // directory at each call.

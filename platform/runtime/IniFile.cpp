@@ -58,41 +58,35 @@ std::string_view IniFile::Name(Offset begin, Offset size) const {
     return std::string_view(text_).substr(begin, size);
 }
 
+IniFile::Offset IniFile::ValueAt(const Key& key) const {
+    const std::string_view text = text_;
+    const std::size_t equals = text.find('=', key.name + key.nameSize);
+    // An empty value is written right after the '='.
+    if (key.valueSize == 0)
+        return static_cast<Offset>(equals + 1);
+    return static_cast<Offset>(text.find_first_not_of(Blanks, equals + 1));
+}
+
+std::string_view IniFile::Value(const Key& key) const {
+    return Name(ValueAt(key), key.valueSize);
+}
+
 std::size_t IniFile::KeyHash(Offset section, std::string_view name) const {
     return Mixed(NameHash(name) + static_cast<std::size_t>(section) * 0x9E3779B97F4A7C15ull);
 }
 
-namespace {
-
-// A slot keeps the upper half of the name's hash beside its index: the slot's position is
-// taken from it, and it tells most names apart before their text is looked at.
-std::uint32_t Tag(std::size_t hash) {
-    return static_cast<std::uint32_t>(hash >> 32);
+std::size_t IniFile::SectionHash(Offset index) const {
+    return NameHash(Name(sections_[index].name, sections_[index].nameSize));
 }
 
-} // namespace
-
-void IniFile::Slots::Insert(std::size_t hash, Offset index) {
-    if ((used + 1) * 2 > slots.size()) {
-        std::vector<std::uint64_t> grown(slots.empty() ? 16 : slots.size() * 2, 0);
-        const std::size_t mask = grown.size() - 1;
-        for (std::uint64_t slot : slots) {
-            if (slot == 0)
-                continue;
-            std::size_t at = (slot >> 32) & mask;
-            while (grown[at] != 0)
-                at = (at + 1) & mask;
-            grown[at] = slot;
-        }
-        slots = std::move(grown);
-    }
-    const std::size_t mask = slots.size() - 1;
-    std::size_t at = Tag(hash) & mask;
-    while (slots[at] != 0)
-        at = (at + 1) & mask;
-    slots[at] =
-        (static_cast<std::uint64_t>(Tag(hash)) << 32) | (static_cast<std::uint64_t>(index) + 1);
-    ++used;
+// A key's section is the last one that starts at or before it: sections are kept in file
+// order, and a section's keys follow the keys of every section before it.
+std::size_t IniFile::KeyHashOf(Offset index) const {
+    const auto after =
+        std::upper_bound(sections_.begin(), sections_.end(), index,
+                         [](Offset key, const Section& section) { return key < section.firstKey; });
+    const auto section = static_cast<Offset>(after - sections_.begin() - 1);
+    return KeyHash(section, Name(keys_[index].name, keys_[index].nameSize));
 }
 
 std::optional<IniFile::Offset> IniFile::FindSection(std::string_view name) const {
@@ -104,19 +98,27 @@ std::optional<IniFile::Offset> IniFile::FindSection(std::string_view name) const
 std::optional<IniFile::Offset> IniFile::FindKey(Offset section, std::string_view name) const {
     return keySlots_.Find(KeyHash(section, name), [&](Offset index) {
         const Key& key = keys_[index];
-        return key.section == section && SameName(Name(key.name, key.nameSize), name);
+        return index >= sections_[section].firstKey && index < sections_[section].endKey &&
+               SameName(Name(key.name, key.nameSize), name);
     });
 }
+
+constexpr std::uint32_t NoSection = std::numeric_limits<std::uint32_t>::max();
+
+struct IniFile::ParseState {
+    std::string_view text;
+    Offset current = NoSection; // the section whose lines these are, unless a duplicate's
+
+    Offset At(std::string_view part) const {
+        return static_cast<Offset>(part.data() - text.data());
+    }
+};
 
 void IniFile::Parse() {
     const std::string_view text = text_;
     if (text.size() >= std::numeric_limits<Offset>::max())
         return;
-    const auto offset = [&text](std::string_view part) {
-        return static_cast<Offset>(part.data() - text.data());
-    };
-    constexpr Offset NoSection = std::numeric_limits<Offset>::max();
-    Offset current = NoSection; // the section whose lines these are, unless a duplicate's
+    ParseState state{text};
     std::size_t pos = text.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
     while (pos < text.size()) {
         if (text[pos] == '\n') {
@@ -138,44 +140,53 @@ void IniFile::Parse() {
         lastBlank_ = start == std::string_view::npos;
         if (lastBlank_)
             continue;
-        if (content[start] == '[') {
-            const std::string_view inside = content.substr(start + 1);
-            const std::string_view name = Trim(inside.substr(0, inside.find(']')));
-            if (current != NoSection)
-                sections_[current].endKey = static_cast<Offset>(keys_.size());
-            current = NoSection;
-            if (FindSection(name))
-                continue;
-            current = static_cast<Offset>(sections_.size());
-            const Offset size = static_cast<Offset>(keys_.size());
-            sections_.push_back(Section{name.empty() ? offset(content) : offset(name),
-                                        static_cast<Offset>(name.size()), static_cast<Offset>(next),
-                                        lastUnended_, size, size});
-            sectionSlots_.Insert(NameHash(name), current);
-            continue;
-        }
-        if (current == NoSection)
-            continue;
-        sections_[current].insertAt = static_cast<Offset>(next);
-        sections_[current].unended = lastUnended_;
-        const std::size_t equals =
-            content[start] == ';' ? std::string_view::npos : content.find('=', start);
-        if (equals == std::string_view::npos)
-            continue;
-        const std::string_view key = Trim(content.substr(start, equals - start));
-        if (FindKey(current, key))
-            continue;
-        const std::string_view value = Trim(content.substr(equals + 1));
-        // An empty value is written right after the '='.
-        const Offset valueAt =
-            value.empty() ? offset(content) + static_cast<Offset>(equals + 1) : offset(value);
-        keys_.push_back(Key{current, key.empty() ? offset(content) : offset(key),
-                            static_cast<Offset>(key.size()), valueAt,
-                            static_cast<Offset>(value.size())});
-        keySlots_.Insert(KeyHash(current, key), static_cast<Offset>(keys_.size() - 1));
+        if (content[start] == '[')
+            ParseSection(state, content, start, next);
+        else if (state.current != NoSection)
+            ParseEntry(state, content, start, next);
     }
-    if (current != NoSection)
-        sections_[current].endKey = static_cast<Offset>(keys_.size());
+    if (state.current != NoSection)
+        sections_[state.current].endKey = static_cast<Offset>(keys_.size());
+}
+
+void IniFile::ParseSection(ParseState& state, std::string_view content, std::size_t start,
+                           std::size_t next) {
+    const std::string_view inside = content.substr(start + 1);
+    const std::string_view name = Trim(inside.substr(0, inside.find(']')));
+    if (state.current != NoSection)
+        sections_[state.current].endKey = static_cast<Offset>(keys_.size());
+    state.current = NoSection;
+    if (FindSection(name))
+        return;
+    state.current = static_cast<Offset>(sections_.size());
+    const Offset size = static_cast<Offset>(keys_.size());
+    sections_.push_back(Section{name.empty() ? state.At(content) : state.At(name),
+                                static_cast<Offset>(name.size()), static_cast<Offset>(next),
+                                lastUnended_, size, size});
+    sectionSlots_.Insert(NameHash(name), state.current,
+                         [this](Offset index) { return SectionHash(index); });
+}
+
+void IniFile::ParseEntry(ParseState& state, std::string_view content, std::size_t start,
+                         std::size_t next) {
+    Section& section = sections_[state.current];
+    section.insertAt = static_cast<Offset>(next);
+    section.unended = lastUnended_;
+    const std::size_t equals =
+        content[start] == ';' ? std::string_view::npos : content.find('=', start);
+    if (equals == std::string_view::npos)
+        return;
+    const std::string_view key = Trim(content.substr(start, equals - start));
+    // Until the section ends, its keys run to the end of the list.
+    section.endKey = static_cast<Offset>(keys_.size());
+    if (FindKey(state.current, key))
+        return;
+    const std::string_view value = Trim(content.substr(equals + 1));
+    keys_.push_back(Key{key.empty() ? state.At(content) : state.At(key),
+                        static_cast<Offset>(key.size()), static_cast<Offset>(value.size())});
+    keySlots_.Insert(KeyHash(state.current, key), static_cast<Offset>(keys_.size() - 1),
+                     [this](Offset index) { return KeyHashOf(index); });
+    section.endKey = static_cast<Offset>(keys_.size());
 }
 
 std::string_view IniFile::LineEnding() const {
@@ -193,7 +204,7 @@ std::optional<std::string_view> IniFile::Find(std::string_view section,
     const auto entry = FindKey(*found, Trim(key));
     if (!entry)
         return std::nullopt;
-    return Name(keys_[*entry].value, keys_[*entry].valueSize);
+    return Value(keys_[*entry]);
 }
 
 std::vector<std::pair<std::string_view, std::string_view>>
@@ -205,85 +216,158 @@ IniFile::Entries(std::string_view section) const {
     const Section& target = sections_[*found];
     names.reserve(target.endKey - target.firstKey);
     for (Offset index = target.firstKey; index < target.endKey; ++index)
-        names.emplace_back(Name(keys_[index].name, keys_[index].nameSize),
-                           Name(keys_[index].value, keys_[index].valueSize));
+        names.emplace_back(Name(keys_[index].name, keys_[index].nameSize), Value(keys_[index]));
     return names;
 }
 
+std::pair<std::string_view, std::string_view> IniFile::EntryAt(std::string_view section,
+                                                               std::size_t ordinal) const {
+    const Key& key = keys_[sections_[*FindSection(Trim(section))].firstKey + ordinal];
+    return {Name(key.name, key.nameSize), Value(key)};
+}
+
+void IniFile::VisitEntries(
+    std::string_view section,
+    const std::function<void(std::string_view, std::string_view)>& visit) const {
+    const auto found = FindSection(Trim(section));
+    if (!found)
+        return;
+    const Section& target = sections_[*found];
+    for (Offset index = target.firstKey; index < target.endKey; ++index)
+        visit(Name(keys_[index].name, keys_[index].nameSize), Value(keys_[index]));
+}
+
+namespace {
+
+class SpanSource : public IniFile::EntrySource {
+public:
+    explicit SpanSource(std::span<const IniFile::Entry> entries) : entries_(entries) {}
+    std::size_t Count() const override { return entries_.size(); }
+    std::string_view Key(std::size_t index) const override { return entries_[index].first; }
+    std::string_view Value(std::size_t index) const override { return entries_[index].second; }
+
+private:
+    std::span<const IniFile::Entry> entries_;
+};
+
+} // namespace
+
 std::optional<std::string> IniFile::Rewrite(std::string_view section,
                                             std::span<const Entry> entries) const {
-    if (entries.empty())
-        return std::nullopt;
+    return Rewrite(section, SpanSource(entries), std::numeric_limits<std::size_t>::max()).text;
+}
+
+IniFile::Rewriting IniFile::Rewrite(std::string_view section, const EntrySource& entries,
+                                    std::size_t limit) const {
+    if (entries.Count() == 0)
+        return {};
     const std::string_view name = OneLine(section);
     const std::optional<Offset> target = FindSection(name);
+    const Plan plan = PlanWrites(target, entries);
+    if (!Changes(plan, entries))
+        return {};
 
-    // Plan first: the last value written to an existing key wins, keys not in the file are
-    // appended in the order of their first write, spelled as that write spelled them.
-    std::vector<std::pair<Offset, std::string_view>> replaced; // key -> value
-    std::vector<Offset> replacedSlot; // one more than the index in replaced, by key
-    if (target)
-        replacedSlot.resize(keys_.size(), 0);
-    std::vector<std::pair<std::string_view, std::string_view>> added;
+    // At least `size` long, with new lines ended by one byte; at most `slack` more, for
+    // two-byte line endings and a new section with its blank lines.
+    std::size_t size = text_.size();
+    std::size_t slack = name.size() + 8;
+    for (Offset index = 0; index < plan.lastWrite.size(); ++index)
+        if (plan.lastWrite[index] != 0)
+            size = size + OneLine(entries.Value(plan.lastWrite[index] - 1)).size() -
+                   keys_[index].valueSize;
+    for (const auto& [first, last] : plan.added) {
+        size += OneLine(entries.Key(first)).size() + OneLine(entries.Value(last)).size() + 2;
+        ++slack;
+    }
+    if (size > limit)
+        return {std::nullopt, true};
+    size += slack;
+    std::string out;
+    out.reserve(size);
+    std::size_t copied = 0;
+    AppendReplaced(out, copied, plan, entries);
+    if (plan.added.empty())
+        out.append(std::string_view(text_).substr(copied));
+    else
+        AppendAdded(out, copied, target, name, plan, entries);
+    if (out.size() > limit)
+        return {std::nullopt, true};
+    return {std::move(out), false};
+}
+
+// The last write to an existing key wins; keys not in the file are appended in the order of
+// their first write, spelled as that write spelled them.
+IniFile::Plan IniFile::PlanWrites(std::optional<Offset> section, const EntrySource& entries) const {
+    Plan plan;
+    if (section)
+        plan.lastWrite.resize(keys_.size(), 0);
     Slots addedSlots;
-    for (const Entry& entry : entries) {
-        const std::string_view key = OneLine(entry.first);
-        const std::string_view value = OneLine(entry.second);
-        if (target) {
-            if (const auto existing = FindKey(*target, key)) {
-                Offset& slot = replacedSlot[*existing];
-                if (slot == 0) {
-                    replaced.emplace_back(*existing, value);
-                    slot = static_cast<Offset>(replaced.size());
-                } else {
-                    replaced[slot - 1].second = value;
-                }
+    std::string key;
+    for (std::size_t entry = 0; entry < entries.Count(); ++entry) {
+        key.assign(OneLine(entries.Key(entry)));
+        if (section) {
+            if (const auto existing = FindKey(*section, key)) {
+                plan.lastWrite[*existing] = static_cast<Offset>(entry + 1);
                 continue;
             }
         }
         const std::size_t hash = NameHash(key);
-        const auto same =
-            addedSlots.Find(hash, [&](Offset index) { return SameName(added[index].first, key); });
+        const auto same = addedSlots.Find(hash, [&](Offset index) {
+            return SameName(OneLine(entries.Key(plan.added[index].first)), key);
+        });
         if (same) {
-            added[*same].second = value;
+            plan.added[*same].second = static_cast<Offset>(entry);
         } else {
-            addedSlots.Insert(hash, static_cast<Offset>(added.size()));
-            added.emplace_back(key, value);
+            addedSlots.Insert(hash, static_cast<Offset>(plan.added.size()), [&](Offset index) {
+                return NameHash(OneLine(entries.Key(plan.added[index].first)));
+            });
+            plan.added.emplace_back(static_cast<Offset>(entry), static_cast<Offset>(entry));
         }
     }
-    std::erase_if(replaced, [this](const auto& change) {
-        return Name(keys_[change.first].value, keys_[change.first].valueSize) == change.second;
-    });
-    if (replaced.empty() && added.empty())
-        return std::nullopt;
-    std::sort(replaced.begin(), replaced.end());
+    return plan;
+}
 
+bool IniFile::Changes(const Plan& plan, const EntrySource& entries) const {
+    if (!plan.added.empty())
+        return true;
+    for (Offset index = 0; index < plan.lastWrite.size(); ++index)
+        if (plan.lastWrite[index] != 0 &&
+            OneLine(entries.Value(plan.lastWrite[index] - 1)) != Value(keys_[index]))
+            return true;
+    return false;
+}
+
+// The text up to the last changed value, with every changed value in place; keys are held in
+// file order, so one pass does it.
+void IniFile::AppendReplaced(std::string& out, std::size_t& copied, const Plan& plan,
+                             const EntrySource& entries) const {
+    const std::string_view text = text_;
+    for (Offset index = 0; index < plan.lastWrite.size(); ++index) {
+        if (plan.lastWrite[index] == 0)
+            continue;
+        const Key& key = keys_[index];
+        const std::string_view value = OneLine(entries.Value(plan.lastWrite[index] - 1));
+        if (value == Value(key))
+            continue;
+        const Offset at = ValueAt(key);
+        out.append(text.substr(copied, at - copied));
+        out.append(value);
+        copied = at + key.valueSize;
+    }
+}
+
+// The rest of the text with the new keys after the section's last line, or in a new section
+// at the end.
+void IniFile::AppendAdded(std::string& out, std::size_t& copied, std::optional<Offset> section,
+                          std::string_view name, const Plan& plan,
+                          const EntrySource& entries) const {
     const std::string_view text = text_;
     const std::string_view lineEnding = LineEnding();
-    std::string out;
-    std::size_t extra = name.size() + 8;
-    for (const auto& change : replaced)
-        extra += change.second.size();
-    for (const auto& entry : added)
-        extra += entry.first.size() + entry.second.size() + 1 + lineEnding.size();
-    out.reserve(text.size() + extra);
-
-    std::size_t copied = 0;
-    for (const auto& [index, value] : replaced) {
-        const Key& key = keys_[index];
-        out.append(text.substr(copied, key.value - copied));
-        out.append(value);
-        copied = key.value + key.valueSize;
-    }
-    if (added.empty()) {
-        out.append(text.substr(copied));
-        return out;
-    }
-
     std::size_t insertAt = text.size();
-    if (target) {
-        insertAt = sections_[*target].insertAt;
+    if (section) {
+        insertAt = sections_[*section].insertAt;
         out.append(text.substr(copied, insertAt - copied));
-        if (sections_[*target].unended)
+        if (sections_[*section].unended)
             out.append(lineEnding);
     } else {
         out.append(text.substr(copied));
@@ -296,10 +380,11 @@ std::optional<std::string> IniFile::Rewrite(std::string_view section,
         out.append("[").append(name).append("]").append(lineEnding);
     }
     copied = insertAt;
-    for (const auto& [key, value] : added)
-        out.append(key).append("=").append(value).append(lineEnding);
+    for (const auto& [first, last] : plan.added) {
+        out.append(OneLine(entries.Key(first))).append("=");
+        out.append(OneLine(entries.Value(last))).append(lineEnding);
+    }
     out.append(text.substr(copied));
-    return out;
 }
 
 } // namespace runtime

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -34,10 +35,22 @@ class IniFile {
 public:
     using Entry = std::pair<std::string, std::string>;
 
+    // The entries a rewrite sets, numbered from 0 in the order they are written. A view that
+    // Key or Value returns may live in the source's own buffer, valid until its next call.
+    class EntrySource {
+    public:
+        virtual ~EntrySource() = default;
+        virtual std::size_t Count() const = 0;
+        virtual std::string_view Key(std::size_t index) const = 0;
+        virtual std::string_view Value(std::size_t index) const = 0;
+    };
+
     IniFile() = default;
     explicit IniFile(std::string text);
 
     const std::string& Text() const { return text_; }
+    // The text, taken out of a file that is no longer needed.
+    std::string TakeText() && { return std::move(text_); }
 
     // The value of `key` in `section`, empty optional when either is missing.
     std::optional<std::string_view> Find(std::string_view section, std::string_view key) const;
@@ -47,12 +60,29 @@ public:
     std::vector<std::pair<std::string_view, std::string_view>>
     Entries(std::string_view section) const;
 
+    // Entry `ordinal` of what Entries would hold, counted from 0; it must be there.
+    std::pair<std::string_view, std::string_view> EntryAt(std::string_view section,
+                                                          std::size_t ordinal) const;
+
+    // Calls `visit` with what Entries would hold, one entry at a time, without a list of them.
+    void VisitEntries(std::string_view section,
+                      const std::function<void(std::string_view, std::string_view)>& visit) const;
+
     // The text after setting the entries of `section` in order, exactly as if they were written
     // one by one, built in one pass. Empty optional when no value changes (the text stays as it
     // is). Names and values are blank-trimmed and cut at the first line feed, so a write can
     // never add a line of its own.
     std::optional<std::string> Rewrite(std::string_view section,
                                        std::span<const Entry> entries) const;
+    // The same for entries that are made as they are asked for, so that a long list need not
+    // be held twice: the plan keeps a few bytes per key of the file. A text that would be
+    // longer than `limit` is not made: `tooLong` says so instead.
+    struct Rewriting {
+        std::optional<std::string> text;
+        bool tooLong = false;
+    };
+    Rewriting Rewrite(std::string_view section, const EntrySource& entries,
+                      std::size_t limit) const;
 
 private:
     using Offset = std::uint32_t;
@@ -65,42 +95,81 @@ private:
         Offset firstKey; // its keys are keys_[firstKey, endKey)
         Offset endKey;
     };
+    // A key's section is the one whose [firstKey, endKey) holds its index.
+    // Its value is found from its name: after it come only blanks, the '=', and the value's
+    // leading blanks. So a key takes 12 bytes.
     struct Key {
-        Offset section;
         Offset name;
         Offset nameSize;
-        Offset value;
         Offset valueSize;
     };
 
-    // Open addressing: each slot holds the upper half of a name's hash and one more than its
-    // index into sections_ or keys_; 0 is an empty slot.
+    // Open addressing: each slot holds one more than an index into sections_ or keys_ (0 is an
+    // empty slot) at the place its name's hash picks; four bytes a slot, as the index of a
+    // file of tiny keys is most of what its reading costs. Indices are inserted in order from
+    // 0, so growing places them again in that order, asking `hashOf` for each one's hash: the
+    // names are then read front to back.
     struct Slots {
-        std::vector<std::uint64_t> slots;
+        std::vector<std::uint32_t> slots;
         std::size_t used = 0;
 
-        void Insert(std::size_t hash, Offset index);
-        // The index whose slot has this hash and that `matches`, if any.
+        template <typename HashOf> void Insert(std::size_t hash, Offset index, HashOf hashOf) {
+            if ((used + 1) * 2 > slots.size()) {
+                slots.assign(slots.empty() ? 16 : slots.size() * 2, 0);
+                for (Offset old = 0; old < used; ++old)
+                    Place(hashOf(old), old);
+            }
+            Place(hash, index);
+            ++used;
+        }
+        void Place(std::size_t hash, Offset index) {
+            const std::size_t mask = slots.size() - 1;
+            std::size_t at = hash & mask;
+            while (slots[at] != 0)
+                at = (at + 1) & mask;
+            slots[at] = index + 1;
+        }
+        // The index whose slot lies on this hash's probe run and that `matches`, if any.
         template <typename Match>
         std::optional<Offset> Find(std::size_t hash, Match matches) const {
             if (slots.empty())
                 return std::nullopt;
             const std::size_t mask = slots.size() - 1;
-            const auto tag = static_cast<std::uint32_t>(hash >> 32);
-            for (std::size_t at = tag & mask; slots[at] != 0; at = (at + 1) & mask) {
-                const auto index = static_cast<Offset>(slots[at] - 1);
-                if ((slots[at] >> 32) == tag && matches(index))
+            for (std::size_t at = hash & mask; slots[at] != 0; at = (at + 1) & mask) {
+                const Offset index = slots[at] - 1;
+                if (matches(index))
                     return index;
             }
             return std::nullopt;
         }
     };
 
+    struct ParseState;
+    // Which entry last writes each key of the section, and the keys that are not there yet.
+    struct Plan {
+        std::vector<Offset> lastWrite; // by key index: one more than the entry, 0 for none
+        std::vector<std::pair<Offset, Offset>> added; // first and last entry of a new key
+    };
+
     void Parse();
+    void ParseSection(ParseState& state, std::string_view content, std::size_t start,
+                      std::size_t next);
+    void ParseEntry(ParseState& state, std::string_view content, std::size_t start,
+                    std::size_t next);
+    Plan PlanWrites(std::optional<Offset> section, const EntrySource& entries) const;
+    bool Changes(const Plan& plan, const EntrySource& entries) const;
+    void AppendReplaced(std::string& out, std::size_t& copied, const Plan& plan,
+                        const EntrySource& entries) const;
+    void AppendAdded(std::string& out, std::size_t& copied, std::optional<Offset> section,
+                     std::string_view name, const Plan& plan, const EntrySource& entries) const;
     std::string_view Name(Offset begin, Offset size) const;
+    Offset ValueAt(const Key& key) const;
+    std::string_view Value(const Key& key) const;
     std::optional<Offset> FindSection(std::string_view name) const;
     std::optional<Offset> FindKey(Offset section, std::string_view name) const;
     std::size_t KeyHash(Offset section, std::string_view name) const;
+    std::size_t SectionHash(Offset index) const;
+    std::size_t KeyHashOf(Offset index) const;
     std::string_view LineEnding() const;
 
     std::string text_;

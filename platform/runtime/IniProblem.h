@@ -8,13 +8,29 @@ namespace runtime {
 // as empty and a write creates it.
 enum class IniProblem : std::uint8_t {
     None,
-    NotAFile,     // a directory, FIFO, device or socket in its place: not read, not replaced
-    TooLarge,     // more than MaxIniFileSize bytes: not read, never replaced
-    Unreadable,   // it cannot be read (permissions, input error): not replaced either
-    DanglingLink, // a symbolic link to nothing, or a loop of links: left as it is
-    ForeignLink,  // a symbolic link that, or whose target, belongs to another user: not followed
-    ForeignFile,  // the file belongs to another user: read, never replaced
-    NotWritable,  // no write permission bit on the file or its directory, or the write failed
+    NotAFile,      // a directory, FIFO, device or socket in its place: not read, not replaced
+    TooLarge,      // more than MaxIniFileSize bytes: not read, never replaced
+    Unreadable,    // it cannot be read (permissions, input error): not replaced either
+    DanglingLink,  // a symbolic link to nothing, or a loop of links: left as it is
+    ForeignLink,   // a symbolic link that, or whose target, belongs to another user: not followed
+    ForeignFile,   // the file belongs to another user: read, never replaced
+    NotWritable,   // no write permission bit on the file or its directory, or the write failed
+    HardLinked,    // the file has more than one name: replacing it would part them
+    RightsNotKept, // its access control list (or group) cannot be given to a new file
+    WouldGrowTooLarge, // the new content would be larger than MaxIniFileSize: not written
+    KeepsChanging,     // another program kept changing it during the save: left as it is
+    Locked,            // another program holds its lock for long: left to it
+    NameTaken,         // another file took its name during the save: put back, not replaced
+    Utf16,             // UTF-16 text, which an 8-bit entry would spoil: not read, not replaced
+    OutOfMemory,       // too large for the memory there is: not read, not replaced
+};
+
+// A problem with the system's error number (errno) that tells its reason; 0 where none does.
+struct IniResult {
+    IniProblem problem = IniProblem::None;
+    int error = 0;
+
+    bool operator==(IniProblem other) const { return problem == other; }
 };
 
 // Choice: settings files are a few kilobytes; a file larger than this is damaged or not one,

@@ -75,6 +75,27 @@ int RunProcess(std::span<const ModuleDescription> modules, Hook mainProcedure) {
     return 0;
 }
 
+void EndFrameAtExit(Hook rest) {
+    std::vector<ModuleDescription> frame;
+    {
+        std::lock_guard lock(FrameLock);
+        if (!FrameRunning || CurrentThread != 1)
+            return;
+        frame = RunningModules;
+    }
+    Trace("ProcessExitingEarly");
+    if (rest)
+        rest();
+    DetachThread(frame);
+    for (auto module = frame.rbegin(); module != frame.rend(); ++module)
+        RunHook("ProcessDetach", *module, module->processDetach);
+    Trace("ProcessExit");
+    CurrentThread = 0;
+    std::lock_guard lock(FrameLock);
+    RunningModules.clear();
+    FrameRunning = false;
+}
+
 std::uint32_t ThreadNumber() {
     return CurrentThread;
 }

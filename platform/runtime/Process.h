@@ -29,6 +29,12 @@ struct ModuleDescription {
 // The caller keeps `modules` alive until RunProcess returns.
 int RunProcess(std::span<const ModuleDescription> modules, Hook mainProcedure);
 
+// Ends the running frame when the process exits while its main procedure runs (the toolkit
+// exits when it loses its display): runs `rest`, the part of the main procedure that would
+// have followed, then the thread-detach and process-detach hooks, as if the main procedure had
+// returned. For an exit handler on thread 1; does nothing elsewhere or outside a frame.
+void EndFrameAtExit(Hook rest);
+
 // The calling thread's number: 1 for the thread that runs the main procedure, 2, 3, ... for
 // threads started through StartThread, in order; 0 for any other thread.
 std::uint32_t ThreadNumber();

@@ -5,18 +5,29 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <random>
@@ -130,7 +141,13 @@ struct HostileRow {
     std::function<void(const fs::path& directory)> prepare;
     std::function<void(const Outcome& run)> check;
     bool asNobody = false;  // run the program as nobody
-    bool needsRoot = false; // the fixture gives files to other users
+    bool needsRoot = false; // the fixture gives files to other users, or mounts
+    // Runs on a thread of its own from the window's opening until the program has ended.
+    std::function<void(const fs::path& directory, const std::atomic<bool>& ended)> meanwhile = {};
+    std::vector<std::string> wrapper = {}; // the command that starts the program
+    bool closedStandardError = false;      // a pipe whose reader has gone
+    // Undoes what would keep the scratch directory from being removed, whatever happened.
+    std::function<void(const fs::path& directory)> undo = {};
 };
 
 // Row names, not bytes, in test listings.
@@ -155,12 +172,88 @@ std::string OnlyTheFile(const Outcome& run) {
     return ReadFile(run.directory / "Zentavo.INI");
 }
 
+// A small file system of its own on `directory`, or a skip when mounting is not allowed.
+void Mount(const fs::path& directory, const char* options) {
+    if (::mount("tmpfs", directory.c_str(), "tmpfs", 0, options) != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+}
+
+std::string Attribute(const fs::path& path, const char* name) {
+    std::string value(4096, '\0');
+    const ssize_t size = ::lgetxattr(path.c_str(), name, value.data(), value.size());
+    return size < 0 ? std::string("(none: ") + std::strerror(errno) + ")"
+                    : value.substr(0, static_cast<std::size_t>(size));
+}
+
+// An access control list as the kernel keeps it: version 2, then (tag, permissions, id).
+std::string AccessList(const std::vector<std::array<std::uint32_t, 3>>& entries) {
+    std::string bytes;
+    const auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+    };
+    put(2, 4);
+    for (const auto& [tag, permissions, id] : entries) {
+        put(tag, 2);
+        put(permissions, 2);
+        put(id, 4);
+    }
+    return bytes;
+}
+
+// Sets or clears the file's immutable flag (root only).
+bool Immutable(const fs::path& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return done;
+}
+
+std::string Utf16(std::string_view ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+// A file of tiny entries just under the read limit, which the count names in full: every
+// entry is written back longer.
+std::string TinyEntries() {
+    constexpr std::size_t Limit = 64 * 1024 * 1024;
+    std::string text = Head + "Sectors=4012937\n";
+    text.reserve(Limit);
+    for (int n = 1; n <= 4012937; ++n)
+        text += "Sectors_" + std::to_string(n) + "=\n";
+    return text;
+}
+
 std::vector<HostileRow> Rows() {
     const auto oneWarning = [](const char* what) {
         return [what](const Outcome& run) {
             Untouched(run);
             EXPECT_EQ(Count(run.warnings, "\n"), 1) << run.warnings;
             EXPECT_EQ(Count(run.warnings, what), 1) << run.warnings;
+        };
+    };
+    // Left as it was, with the one warning of the save beside the entry's own.
+    const auto savedNot = [](const char* reason) {
+        return [reason](const Outcome& run) {
+            Untouched(run);
+            EXPECT_EQ(Count(run.warnings, "could not be saved"), 1) << run.warnings;
+            EXPECT_EQ(Count(run.warnings, (run.directory / "Zentavo.INI").string() +
+                                              " could not be saved: left as it was (" + reason +
+                                              ")"),
+                      1)
+                << run.warnings;
         };
     };
     const auto garbage = [] {
@@ -222,8 +315,10 @@ std::vector<HostileRow> Rows() {
              for (int n = 1; n <= 10000; ++n)
                  expected += "Sectors_" + std::to_string(n) + "=" + UnknownEntry + "\n";
              EXPECT_EQ(OnlyTheFile(run), expected);
-             EXPECT_EQ(Count(run.warnings, "Sectors count 5000000 in .\\Zentavo.INI is far beyond "
-                                           "its 0 entries; reading 10000"), 1) << run.warnings;
+             EXPECT_EQ(Count(run.warnings, "Sectors count 5000000 in " +
+                                           (run.directory / "Zentavo.INI").string() +
+                                           " is far beyond its 0 entries; reading 10000"), 1)
+                 << run.warnings;
          }},
         {"SlightlyTooLargeCount",
          [](const fs::path& d) {
@@ -272,14 +367,14 @@ std::vector<HostileRow> Rows() {
              WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a\n");
              fs::permissions(d / "Zentavo.INI", fs::perms::owner_read | fs::perms::group_read);
          },
-         [](const Outcome& run) { Untouched(run); EXPECT_EQ(Count(run.warnings, "another user"), 0); }},
+         savedNot("Permission denied")},
         {"ReadOnlyDirectory",
          [](const fs::path& d) {
              WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a\n");
              fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec |
                                     fs::perms::others_read | fs::perms::others_exec);
          },
-         [](const Outcome& run) { Untouched(run); }},
+         savedNot("Permission denied")},
         {"SetuidFileOfAnotherUser",
          [](const fs::path& d) {
              WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a,b,c\n");
@@ -320,6 +415,234 @@ std::vector<HostileRow> Rows() {
                  expected.insert(expected.begin(), ".Zentavo.INI.4194305-1.tmp");
              EXPECT_EQ(Names(run.directory), expected);
          }},
+        {"AccessControlListKeptAndNobodyGainsARight",
+         [](const fs::path& d) {
+             const fs::path file = d / "Zentavo.INI";
+             WriteFile(file, Head + "Sectors=1\nSectors_1=a\n");
+             const passwd* nobody = ::getpwnam("nobody");
+             const passwd* daemon = ::getpwnam("daemon");
+             ASSERT_TRUE(nobody && daemon);
+             ASSERT_EQ(::chown(file.c_str(), 0, daemon->pw_gid), 0);
+             ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+             // user::rw-, user:nobody:rw-, group::---, mask::rw-, other::---
+             const std::string acl = AccessList({{0x01, 6, ~0u}, {0x02, 6, nobody->pw_uid},
+                                                 {0x04, 0, ~0u}, {0x10, 6, ~0u}, {0x20, 0, ~0u}});
+             if (::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+                 GTEST_SKIP() << "no access control lists here: " << std::strerror(errno);
+             WriteFile(d / "../acl", Attribute(file, "system.posix_acl_access"));
+         },
+         [](const Outcome& run) {
+             const fs::path file = run.directory / "Zentavo.INI";
+             EXPECT_EQ(OnlyTheFile(run), Head + "Sectors=1\nSectors_1=a,a,a\n");
+             EXPECT_EQ(Attribute(file, "system.posix_acl_access"), ReadFile(run.directory / "../acl"));
+             struct stat info {};
+             ASSERT_EQ(::stat(file.c_str(), &info), 0);
+             EXPECT_EQ(info.st_mode & 07777, 0660u) << "the group bits show the mask";
+             EXPECT_EQ(info.st_gid, ::getpwnam("daemon")->pw_gid);
+             EXPECT_EQ(Count(run.warnings, "\n"), 3) << run.warnings; // the entry's own
+         }, false, true},
+        {"ExtendedAttributesKept",
+         [](const fs::path& d) {
+             const fs::path file = d / "Zentavo.INI";
+             WriteFile(file, Head + "Sectors=0\nSectors_1=x\n");
+             if (::setxattr(file.c_str(), "user.zentavo.note", "kept", 4, 0) != 0)
+                 GTEST_SKIP() << "no user attributes here: " << std::strerror(errno);
+             if (::geteuid() == 0) {
+                 ASSERT_EQ(::setxattr(file.c_str(), "trusted.zentavo", "t", 1, 0), 0);
+             }
+         },
+         [](const Outcome& run) {
+             const fs::path file = run.directory / "Zentavo.INI";
+             EXPECT_EQ(OnlyTheFile(run), Head + "Sectors=0\nSectors_1=x\n");
+             EXPECT_EQ(Attribute(file, "user.zentavo.note"), "kept");
+             if (::geteuid() == 0) {
+                 EXPECT_EQ(Attribute(file, "trusted.zentavo"), "t");
+             }
+             EXPECT_EQ(run.warnings, "");
+         }},
+        {"HardLinkLeftAlone",
+         [](const fs::path& d) {
+             WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a\n");
+             fs::create_hard_link(d / "Zentavo.INI", d / "other-name.ini");
+         },
+         [](const Outcome& run) {
+             Untouched(run);
+             EXPECT_EQ(Count(run.warnings, "has more than one name (hard links): not replaced"), 1)
+                 << run.warnings;
+         }},
+        {"LinkOfAnotherUserAppearsWhileTheWindowIsOpen",
+         [](const fs::path& d) {
+             WriteFile(d / "victim.ini", "theirs\n");
+             GiveTo(d / "victim.ini", "nobody");
+         },
+         [](const Outcome& run) {
+             EXPECT_EQ(ReadFile(run.directory / "victim.ini"), "theirs\n");
+             EXPECT_TRUE(fs::is_symlink(run.directory / "Zentavo.INI"));
+             EXPECT_EQ(Count(run.warnings, "belongs to another user: not followed"), 1)
+                 << run.warnings;
+         }, false, true,
+         [](const fs::path& d, const std::atomic<bool>&) {
+             fs::create_symlink("victim.ini", d / "Zentavo.INI");
+             ::lchown((d / "Zentavo.INI").c_str(), UserId("nobody"), static_cast<gid_t>(-1));
+         }},
+        {"SquattedTemporaryNames",
+         [](const fs::path& d) {
+             WriteFile(d / "Zentavo.INI", Head + "Sectors=0\n");
+             WriteFile(d / "../victim", "never written\n");
+             // Every name the old pattern could give the next few processes.
+             std::ifstream last("/proc/sys/kernel/ns_last_pid");
+             long pid = 0;
+             last >> pid;
+             for (long p = pid + 1; p <= pid + 30; ++p)
+                 for (int n = 0; n < 200; ++n)
+                     fs::create_symlink("../victim", d / (".Zentavo.INI." + std::to_string(p) +
+                                                          "-" + std::to_string(n) + ".tmp"));
+         },
+         [](const Outcome& run) {
+             std::vector<std::string> after = Contents(run.directory);
+             std::vector<std::string> before = run.before;
+             for (auto* lines : {&after, &before})
+                 std::erase_if(*lines, [](const std::string& line) { return line.starts_with("Zentavo.INI "); });
+             EXPECT_EQ(after, before);
+             EXPECT_EQ(ReadFile(run.directory / "Zentavo.INI"), Head + "Sectors=0\n");
+             EXPECT_EQ(ReadFile(run.directory / "../victim"), "never written\n");
+             EXPECT_EQ(run.warnings, "");
+         }},
+        {"OutsideAppenderDuringALargeSave",
+         [](const fs::path& d) {
+             std::string text = "[Other]\n";
+             for (int n = 0; text.size() < (20u << 20); ++n)
+                 text += "line" + std::to_string(n) + "=kept by every save\n";
+             WriteFile(d / "Zentavo.INI", text + Head + "Sectors=1\nSectors_1=a,b,c\n");
+         },
+         [](const Outcome& run) {
+             const std::string after = ReadFile(run.directory / "Zentavo.INI");
+             const int appended = std::stoi(ReadFile(run.directory / "../appended"));
+             EXPECT_GT(appended, 0);
+             int lost = 0;
+             for (int n = 0; n < appended; ++n)
+                 lost += after.find("\nappended" + std::to_string(n) + "=x\n") == std::string::npos;
+             EXPECT_EQ(lost, 0) << "of " << appended;
+             // Saved with every line, or left to the other writer with one warning.
+             EXPECT_EQ(Count(run.warnings, "\n"), Count(run.warnings, "kept changing")) << run.warnings;
+         }, false, false,
+         [](const fs::path& d, const std::atomic<bool>& ended) {
+             int n = 0;
+             // A few lines more once the program has ended, which must all land as well.
+             for (int after = 0; after < 10; after += ended ? 1 : 0) {
+                 const int fd = ::open((d / "Zentavo.INI").c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW);
+                 if (fd >= 0) {
+                     const std::string line = "appended" + std::to_string(n++) + "=x\n";
+                     [[maybe_unused]] const ssize_t written = ::write(fd, line.data(), line.size());
+                     ::close(fd);
+                 }
+                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
+             }
+             WriteFile(d / "../appended", std::to_string(n));
+         }},
+        {"TinyEntriesUnderAnAddressSpaceLimit",
+         [](const fs::path& d) {
+#if defined(__SANITIZE_ADDRESS__)
+             GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+             WriteFile(d / "Zentavo.INI", TinyEntries());
+         },
+         [](const Outcome& run) {
+             EXPECT_EQ(Contents(run.directory), run.before);
+             EXPECT_EQ(Count(run.warnings, "would grow larger than 64 MB: not replaced (File too large)"), 1)
+                 << run.warnings;
+             EXPECT_EQ(Count(run.warnings, "more failed consistency checks"), 1) << run.warnings;
+         }, false, false, {}, {"prlimit", "--as=838860800"}},
+        {"TinyEntriesBeyondTheMemoryThereIs",
+         [](const fs::path& d) {
+#if defined(__SANITIZE_ADDRESS__)
+             GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+             WriteFile(d / "Zentavo.INI", TinyEntries());
+         },
+         [](const Outcome& run) {
+             EXPECT_EQ(Contents(run.directory), run.before);
+             EXPECT_EQ(Count(run.warnings, "needs more memory than there is: left as it is"), 1)
+                 << run.warnings;
+         }, false, false, {}, {"prlimit", "--as=377487360"}},
+        {"FileThatWouldGrowPastTheLimit",
+         [](const fs::path& d) {
+             // Each entry comes back with its first field for the missing third.
+             const std::string value = std::string(30, 'f') + "," + std::string(30, 'i');
+             std::string text = Head + "Sectors=700000\n";
+             for (int n = 1; n <= 700000; ++n)
+                 text += "Sectors_" + std::to_string(n) + "=" + value + "\n";
+             WriteFile(d / "Zentavo.INI", text);
+         },
+         [](const Outcome& run) {
+             EXPECT_EQ(Contents(run.directory), run.before);
+             EXPECT_EQ(Count(run.warnings, "would grow larger than 64 MB: not replaced"), 1) << run.warnings;
+         }},
+        {"FullFileSystem",
+         [](const fs::path& d) {
+             Mount(d, "size=1m");
+             WriteFile(d / "Zentavo.INI", "[Other]\nk=" + std::string(600 << 10, 'x') + "\n" + Head + "Sectors=0\n");
+         },
+         [](const Outcome& run) {
+             Untouched(run);
+             EXPECT_EQ(Count(run.warnings, "\n"), 1) << run.warnings;
+             EXPECT_EQ(Count(run.warnings, (run.directory / "Zentavo.INI").string() +
+                                           " could not be saved: left as it was (No space left on device)"), 1)
+                 << run.warnings;
+         }, false, true},
+        {"ReadOnlyFileSystem",
+         [](const fs::path& d) {
+             Mount(d, "size=1m");
+             WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a,b,c\n");
+             ASSERT_EQ(::mount(nullptr, d.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+                 << std::strerror(errno);
+         },
+         [](const Outcome& run) {
+             Untouched(run);
+             EXPECT_EQ(Count(run.warnings, "\n"), 1) << run.warnings;
+             EXPECT_EQ(Count(run.warnings, "could not be saved: left as it was (Read-only file system)"), 1)
+                 << run.warnings;
+         }, false, true},
+        {"ImmutableFile",
+         [](const fs::path& d) {
+             WriteFile(d / "Zentavo.INI", Head + "Sectors=0\n");
+             if (!Immutable(d / "Zentavo.INI", true))
+                 GTEST_SKIP() << "no immutable files here: " << std::strerror(errno);
+         },
+         [](const Outcome& run) {
+             Untouched(run);
+             EXPECT_EQ(Count(run.warnings, "\n"), 1) << run.warnings;
+             EXPECT_EQ(Count(run.warnings, "could not be saved: left as it was (Operation not permitted)"), 1)
+                 << run.warnings;
+         }, false, true, {}, {}, false,
+         [](const fs::path& d) { Immutable(d / "Zentavo.INI", false); }},
+        {"WriteOnlyDirectoryRunAsNobody",
+         [](const fs::path& d) {
+             WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a,b,c\n");
+             GiveTo(d / "Zentavo.INI", "nobody");
+             GiveTo(d, "nobody");
+             fs::permissions(d, fs::perms::owner_write | fs::perms::owner_exec);
+         },
+         [](const Outcome& run) {
+             fs::permissions(run.directory, fs::perms::owner_all);
+             Untouched(run);
+             EXPECT_EQ(Count(run.warnings, "\n"), 1) << run.warnings;
+             EXPECT_EQ(Count(run.warnings, "could not be saved: left as it was (Permission denied)"), 1)
+                 << run.warnings;
+         }, true, true},
+        {"ClosedStandardError",
+         [](const fs::path& d) { WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a\n"); },
+         [](const Outcome& run) { EXPECT_EQ(OnlyTheFile(run), Head + "Sectors=1\nSectors_1=a,a,a\n"); },
+         false, false, {}, {}, true},
+        {"Utf16File",
+         [](const fs::path& d) {
+             WriteFile(d / "Zentavo.INI", Utf16("[__Dont_Touch_Me__]\r\nSectors=0\r\n"));
+         },
+         [](const Outcome& run) {
+             Untouched(run);
+             EXPECT_EQ(Count(run.warnings, "\n"), 1) << run.warnings;
+             EXPECT_EQ(Count(run.warnings, "is UTF-16 text: not read, not replaced"), 1) << run.warnings;
+         }},
         {"DatedTenYearsAhead",
          [](const fs::path& d) {
              WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a,b\n");
@@ -353,12 +676,23 @@ TEST_P(HostileSettings, WindowOpensAndNothingIsReplacedThatMustNotBe) {
     Outcome run;
     run.directory = scratch.Path() / "run";
     fs::create_directory(run.directory);
+    struct stat parent {};
+    ::stat(scratch.Path().c_str(), &parent);
+    // A file system the row mounted there goes again with the row.
+    const auto unmount = [&run, &parent, &row](void*) {
+        if (row.undo)
+            row.undo(run.directory);
+        struct stat own {};
+        if (::stat(run.directory.c_str(), &own) == 0 && own.st_dev != parent.st_dev)
+            ::umount2(run.directory.c_str(), MNT_DETACH);
+    };
+    const std::unique_ptr<void, decltype(unmount)> mounted(&run, unmount);
     row.prepare(run.directory);
-    if (HasFatalFailure())
+    if (HasFatalFailure() || IsSkipped())
         return;
     run.before = Contents(run.directory);
 
-    std::vector<std::string> args;
+    std::vector<std::string> args = row.wrapper;
     if (row.asNobody)
         args = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
     args.emplace_back(ZENTAVO_BINARY);
@@ -366,9 +700,25 @@ TEST_P(HostileSettings, WindowOpensAndNothingIsReplacedThatMustNotBe) {
                                           "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
                                           "HOME=" + scratch.Path().string()};
     const Clock::time_point started = Clock::now();
-    const pid_t program =
-        Spawn(args, env, run.directory, scratch.Path() / "out.txt", scratch.Path() / "err.txt");
+    fs::path errPath = scratch.Path() / "err.txt";
+    int pipeEnds[2] = {-1, -1};
+    if (row.closedStandardError) {
+        // The program gets the pipe's writing end through its /proc name; its reader is gone.
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        ::close(pipeEnds[0]);
+        errPath = "/proc/self/fd/" + std::to_string(pipeEnds[1]);
+    }
+    const pid_t program = Spawn(args, env, run.directory, scratch.Path() / "out.txt", errPath);
+    if (pipeEnds[1] >= 0)
+        ::close(pipeEnds[1]);
     ASSERT_GT(program, 0);
+    std::atomic<bool> programEnded{false};
+    std::thread meanwhile;
+    const auto stopMeanwhile = [&] {
+        programEnded = true;
+        if (meanwhile.joinable())
+            meanwhile.join();
+    };
 
     // Wait for the window; a program that ends first has failed.
     std::string window;
@@ -395,12 +745,15 @@ TEST_P(HostileSettings, WindowOpensAndNothingIsReplacedThatMustNotBe) {
         ::kill(program, SIGKILL);
         ::waitpid(program, &status, 0);
     }
+    stopMeanwhile();
     ASSERT_FALSE(ended) << "the program ended before its window opened, status " << status << "\n"
                         << ReadFile(scratch.Path() / "err.txt");
     ASSERT_FALSE(window.empty()) << "no window within the bound; windows not viewable: [" << unseen
                                  << "]\n"
                                  << ReadFile(scratch.Path() / "err.txt");
     std::printf("%s: window after %lld ms\n", row.name, static_cast<long long>(shown.count()));
+    if (row.meanwhile)
+        meanwhile = std::thread(row.meanwhile, run.directory, std::cref(programEnded));
     RecordProperty("window_ms", static_cast<int>(shown.count()));
 
     // The window manager's close key, again if the first one came before it was ready.
@@ -417,8 +770,10 @@ TEST_P(HostileSettings, WindowOpensAndNothingIsReplacedThatMustNotBe) {
     if (!ended) {
         ::kill(program, SIGKILL);
         ::waitpid(program, &status, 0);
+        stopMeanwhile();
         FAIL() << "the program did not end when its window was closed";
     }
+    stopMeanwhile();
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
 
@@ -437,5 +792,49 @@ INSTANTIATE_TEST_SUITE_P(Rows, HostileSettings, ::testing::ValuesIn(Rows()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 const auto* const desktop = ::testing::AddGlobalTestEnvironment(new Desktop);
+
+} // namespace
+
+namespace {
+
+// The X server goes away while the window is open: the toolkit ends the program, which still
+// closes its services, so the settings file is written, and ends with status 1.
+TEST(LostDisplay, TheSettingsFileIsWrittenAndTheStatusIsOne) {
+    auto server = std::make_unique<XServer>();
+    if (!server->Start())
+        GTEST_SKIP() << "no Xvfb on this machine";
+    ScratchDirectory scratch;
+    WriteFile(scratch.Path() / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a\n");
+    const std::string display = server->Display();
+    const pid_t program =
+        Spawn({ZENTAVO_BINARY},
+              {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
+               "HOME=" + scratch.Path().string()},
+              scratch.Path(), scratch.Path() / "out.txt", scratch.Path() / "err.txt");
+    ASSERT_GT(program, 0);
+    const Clock::time_point started = Clock::now();
+    int status = 0;
+    bool ended = false;
+    while (!ended && Clock::now() - started < WindowBound &&
+           Output({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(program)}, display,
+                  scratch.Path())
+               .empty()) {
+        ended = ::waitpid(program, &status, WNOHANG) == program;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_FALSE(ended) << ReadFile(scratch.Path() / "err.txt");
+    server.reset();
+    while (!ended && Clock::now() - started < WindowBound + ExitBound)
+        if (!(ended = ::waitpid(program, &status, WNOHANG) == program))
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!ended) {
+        ::kill(program, SIGKILL);
+        ::waitpid(program, &status, 0);
+        FAIL() << "the program outlived its display";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadFile(scratch.Path() / "Zentavo.INI"), Head + "Sectors=1\nSectors_1=a,a,a\n");
+}
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "tests/e2e/Spawn.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <unistd.h>
@@ -15,6 +18,20 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
     return pointers;
 }
 
+// The sanitizers' options of this run: a program under test started without them would
+// report what they are told to let pass (a library's allocation kept for the process's life).
+void AddSanitizerOptions(std::vector<std::string>& env) {
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const char* value = std::getenv(name);
+        const std::string prefix = std::string(name) + "=";
+        const bool given = std::any_of(env.begin(), env.end(), [&](const std::string& entry) {
+            return entry.starts_with(prefix);
+        });
+        if (value != nullptr && !given)
+            env.push_back(prefix + value);
+    }
+}
+
 } // namespace
 
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
@@ -22,6 +39,7 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
             const std::filesystem::path& err) {
     std::vector<std::string> a = args;
     std::vector<std::string> e = env;
+    AddSanitizerOptions(e);
     const std::vector<char*> argv = Pointers(a);
     const std::vector<char*> envp = Pointers(e);
     posix_spawn_file_actions_t actions;

@@ -5,10 +5,10 @@
 #include <sys/types.h>
 #include <vector>
 
-// Starts `args` (looked up on the PATH when it holds no slash) with exactly `env`, without a
-// shell: standard input from /dev/null, standard output and error to `out` and `err`, created
-// or emptied. An empty `directory` keeps the caller's. Returns the pid, or -1 when nothing
-// started.
+// Starts `args` (looked up on the PATH when it holds no slash) with exactly `env` and this
+// run's sanitizer options (ASAN_OPTIONS, LSAN_OPTIONS, UBSAN_OPTIONS), without a shell: standard
+// input from /dev/null, standard output and error to `out` and `err`, created or emptied. An empty
+// `directory` keeps the caller's. Returns the pid, or -1 when nothing started.
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
             const std::filesystem::path& directory, const std::filesystem::path& out,
             const std::filesystem::path& err);

@@ -107,7 +107,7 @@ def main():
 
         actions.doAction(0)
         wait_for("the opener", lambda: calls(opened))
-        expected = website if "://" in website else "http://" + website
+        expected = website if "://" in website else "https://" + website
         assert calls(opened) == [expected], "opened %r" % calls(opened)
         print("link %r pressed over AT-SPI opened %r" % (link.name, expected))
         return 0

@@ -9,8 +9,8 @@ inline QString ExpectedWebsite() {
     return QString::fromUtf8(QByteArray::fromHex(ZENTAVO_EXPECTED_WEBSITE_HEX));
 }
 
-// What the opener gets for it: a bare host name goes out as a web address.
+// What the opener gets for it: an address without a scheme goes out under https.
 inline QString ExpectedOpenedWebsite() {
     const QString site = ExpectedWebsite();
-    return site.contains(QLatin1String("://")) ? site : QStringLiteral("http://") + site;
+    return site.contains(QLatin1String("://")) ? site : QStringLiteral("https://") + site;
 }

@@ -24,19 +24,24 @@ const std::filesystem::path OnDisk = "Zentavo.INI";
 
 constexpr std::string_view Check = "consistency check failed\n";
 
+// Warnings name the file by its absolute path; the tests run in their scratch directory.
+std::string Shown(const std::string& name = "Zentavo.INI") {
+    return (std::filesystem::current_path() / name).string();
+}
+
 std::string NotFound(std::string_view key) {
     return "consistency check failed: INI Assert: Could not find " + std::string(key) +
-           " in sector __Dont_Touch_Me__ of .\\Zentavo.INI\n";
+           " in sector __Dont_Touch_Me__ of " + Shown() + "\n";
 }
 
 std::string NotShown(int more) {
-    return std::to_string(more) + " more failed consistency checks in .\\Zentavo.INI not shown\n";
+    return std::to_string(more) + " more failed consistency checks in " + Shown() + " not shown\n";
 }
 
 std::string Cut(std::int64_t count, int present, int reading) {
-    return "INI Assert: Sectors count " + std::to_string(count) +
-           " in .\\Zentavo.INI is far beyond its " + std::to_string(present) +
-           " entries; reading " + std::to_string(reading) + "\n";
+    return "INI Assert: Sectors count " + std::to_string(count) + " in " + Shown() +
+           " is far beyond its " + std::to_string(present) + " entries; reading " +
+           std::to_string(reading) + "\n";
 }
 
 const std::string UnknownEntry = "---Unknown---,---Unknown---,---Unknown---";
@@ -315,7 +320,7 @@ TEST_F(INIClassFile, FilesItMustNotReplaceAreLeftAloneWithOneWarning) {
         {"FileOfAnotherUser", [&listed] {
              WriteFile(OnDisk, listed);
              ASSERT_EQ(::chown("Zentavo.INI", 65534, 65534), 0);
-         }, "belongs to another user: not replaced", true},
+         }, "belongs to another user: not replaced (Operation not permitted)", true},
         {"LinkToAFileOfAnotherUser", [&listed] {
              WriteFile("theirs.ini", listed);
              ASSERT_EQ(::chown("theirs.ini", 65534, 65534), 0);
@@ -338,7 +343,7 @@ TEST_F(INIClassFile, FilesItMustNotReplaceAreLeftAloneWithOneWarning) {
         const std::string before = Fingerprint(OnDisk, 1000);
         const std::vector<std::string> names = scratch_.Listing();
         const std::string warnings = RunStore(store_);
-        EXPECT_EQ(warnings, ".\\Zentavo.INI " + row.warning + "\n");
+        EXPECT_EQ(warnings, Shown() + " " + row.warning + "\n");
         EXPECT_EQ(Fingerprint(OnDisk, 1000), before);
         EXPECT_EQ(scratch_.Listing(), names);
     }
@@ -362,7 +367,7 @@ TEST(INIClass, FileNameIsCutTo259Characters) {
     store.Init(longName, 0, 0);
     EXPECT_EQ(store.FileName(), std::string(259, 'n'));
     // No file system takes a name that long.
-    EXPECT_EQ(warnings.Take(), std::string(259, 'n') + " cannot be read: not replaced\n");
+    EXPECT_EQ(warnings.Take(), Shown(std::string(259, 'n')) + " cannot be read: not replaced\n");
 }
 
 } // namespace

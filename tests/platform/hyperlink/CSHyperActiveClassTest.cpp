@@ -237,7 +237,7 @@ TEST_F(CSHyperActiveClassTest, ClickHandsTheShellTheShownTextWithoutTrailingBlan
     WaitForOpeners();
     // The shell opens the bare host name as a web address; nothing else is added.
     ASSERT_EQ(opener.Calls().size(), 1U);
-    EXPECT_EQ(opener.Calls()[0], QStringList{QStringLiteral("http://www.example.com")});
+    EXPECT_EQ(opener.Calls()[0], QStringList{QStringLiteral("https://www.example.com")});
     EXPECT_TRUE(alerts.Messages().empty());
     EXPECT_FALSE(link.Hover(Link)) << "a click changes no display state";
 }
@@ -250,7 +250,7 @@ TEST_F(CSHyperActiveClassTest, ChangedTextIsWhatAClickOpens) {
     };
     const Row rows[] = {
         {"address with a scheme", "https://example.org/a?b=1", "https://example.org/a?b=1"},
-        {"host with path", "example.org/prices ", "http://example.org/prices"},
+        {"host with path", "example.org/prices ", "https://example.org/prices"},
         {"e-mail address", "sales@example.org", "mailto:sales@example.org"},
         {"empty text", "", nullptr},
         {"blanks only", "   ", nullptr},
@@ -427,7 +427,8 @@ TEST_F(CSHyperActiveClassTest, AssistiveTechnologySeesALinkItCanPress) {
     PressAsAssistiveTechnology(window.Control(Link));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !opener.Calls().empty(); }, Bound));
     WaitForOpeners();
-    EXPECT_EQ(opener.Calls(), std::vector<QStringList>{{QStringLiteral("http://www.example.com")}});
+    EXPECT_EQ(opener.Calls(),
+              std::vector<QStringList>{{QStringLiteral("https://www.example.com")}});
 
     window.SetProperty(toolkit::Property::AcceptAll, 1);
     PressAsAssistiveTechnology(window.Control(Link));
