@@ -31,7 +31,6 @@ int main(int argc, char* argv[]) {
     if (line.status) {
         return *line.status;
     }
-    }
     PlatformStart platformStart([](const std::string& problem) {
         std::cerr << "zentavo: " << problem << std::endl;
         // Choice: the frame runs as on any run whose window cannot open, so the settings
