@@ -10,6 +10,13 @@
 
 #include <QApplication>
 
+// Qt's Wayland platform is unloaded before the leak check: only the slow unwinder names it in
+// the stacks, so that its suppressions apply. Read only by the sanitizers' runtime.
+extern "C" const char* __lsan_default_options();
+extern "C" const char* __lsan_default_options() {
+    return "fast_unwind_on_malloc=0";
+}
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) {

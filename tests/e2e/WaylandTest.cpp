@@ -108,6 +108,11 @@ TEST_F(Wayland, WithOnlyWaylandDisplaySetTheProgramOpensAndSigtermSaves) {
             env.push_back(std::string(name) + "=" + value);
         }
     }
+    if (const char* leaks = std::getenv("LSAN_OPTIONS")) {
+        // Qt's Wayland platform is unloaded before the leak check: only the slow unwinder
+        // names it in the stacks, so that its suppressions apply.
+        env.push_back(std::string("LSAN_OPTIONS=") + leaks + ":fast_unwind_on_malloc=0");
+    }
     const pid_t pid = Spawn({ZENTAVO_BINARY}, env, {}, "stdout.txt", "stderr.txt");
     ASSERT_GT(pid, 0);
     // The ending signals are taken over once the toolkit has started, before the window opens.
