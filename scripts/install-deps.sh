@@ -12,7 +12,7 @@ set -euo pipefail
 
 declare -A groups=(
     [build]="g++ make cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
-             qt6-qpa-plugins libgl-dev libxcb1-dev libcanberra-dev"
+             qt6-qpa-plugins libgl-dev libcanberra-dev"
     [package]="dpkg-dev file"
     # fonts for the window, the opener for the website link, the bell's sound
     [run]="fonts-liberation2 fonts-comic-neue xdg-utils sound-theme-freedesktop"
