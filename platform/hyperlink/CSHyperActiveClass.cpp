@@ -35,11 +35,11 @@ int WeightOf(std::int32_t style) {
 } // namespace
 
 CSHyperActiveClass::CSHyperActiveClass(toolkit::Window& window)
-    : window_(window), shell_(std::make_unique<DesktopShell>()) {}
+    : window_(window), shell_(std::make_unique<shell::DesktopShell>()) {}
 
 CSHyperActiveClass::~CSHyperActiveClass() {
     for (const auto& link : links_) {
-        UnregisterAccessibleLink(window_.Control(link->control));
+        shell::UnregisterAccessibleLink(window_.Control(link->control));
     }
 }
 
@@ -79,8 +79,8 @@ void CSHyperActiveClass::AddString(std::int32_t HyperControl, std::optional<QStr
     PlaceHotArea(added);
     if (QWidget* widget = window_.Control(added.control)) {
         const std::int32_t control = added.control;
-        auto follower = std::make_unique<HotAreaFollower>(widget);
-        QObject::connect(follower.get(), &HotAreaFollower::changed, follower.get(),
+        auto follower = std::make_unique<shell::HotAreaFollower>(widget);
+        QObject::connect(follower.get(), &shell::HotAreaFollower::changed, follower.get(),
                          [this, control] {
                              if (const Link* link = Find(control)) {
                                  PlaceHotArea(*link);
@@ -90,8 +90,8 @@ void CSHyperActiveClass::AddString(std::int32_t HyperControl, std::optional<QStr
         // Pressed by assistive technology, the link is clicked: the same event of its hot
         // area, through the window's handler.
         const int area = added.area;
-        RegisterAccessibleLink(widget,
-                               [this, area] { window_.Post(toolkit::Events::Accepted, area); });
+        shell::RegisterAccessibleLink(
+            widget, [this, area] { window_.Post(toolkit::Events::Accepted, area); });
     }
 }
 

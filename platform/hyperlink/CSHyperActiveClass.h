@@ -8,8 +8,10 @@
 #include <optional>
 #include <vector>
 
+namespace shell {
 class DesktopShell;
 class HotAreaFollower;
+} // namespace shell
 namespace toolkit {
 class Window;
 }
@@ -112,7 +114,7 @@ private:
         std::int32_t normalStyle = 0;
         std::int32_t brightStyle = 0;
         bool hover = false;
-        std::unique_ptr<HotAreaFollower> follower;
+        std::unique_ptr<shell::HotAreaFollower> follower;
     };
 
     Link* Find(std::int32_t control) const;
@@ -122,7 +124,7 @@ private:
     void Open(const Link& link);
 
     toolkit::Window& window_;
-    std::unique_ptr<DesktopShell> shell_;
+    std::unique_ptr<shell::DesktopShell> shell_;
     std::vector<std::unique_ptr<Link>> links_;
     std::int32_t pointerCheckEvent_ = 0;
     std::uint8_t options_ = 0;

@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+namespace shell {
+
 namespace {
 
 // xdg-open's exit statuses and the nearest result code of the shell's open request. The
@@ -152,3 +154,5 @@ int DesktopShell::ResultForExit(int status) {
     }
     return shell::UnknownFailure;
 }
+
+} // namespace shell

@@ -8,6 +8,8 @@
 
 class QObject;
 
+namespace shell {
+
 // The desktop shell's "open with the default action", on xdg-open.
 //
 // Open() finds xdg-open on PATH when it is called, starts it with the address as its one
@@ -54,3 +56,5 @@ private:
     std::unique_ptr<QObject> processes_; // parent of the running xdg-open processes
     std::chrono::milliseconds answerTime_ = AnswerTime;
 };
+
+} // namespace shell

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 
+namespace shell {
+
 HotAreaFollower::HotAreaFollower(QObject* watched) {
     watched->installEventFilter(this);
 }
@@ -20,3 +22,5 @@ bool HotAreaFollower::eventFilter(QObject* watched, QEvent* event) {
     }
     return QObject::eventFilter(watched, event);
 }
+
+} // namespace shell

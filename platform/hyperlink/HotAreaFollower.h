@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+namespace shell {
+
 // Watches a control's widget and signals `changed` whenever its position, size, enabled or
 // hidden state changes, so that the hot area laid over it can follow at once.
 class HotAreaFollower : public QObject {
@@ -16,3 +18,5 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
+
+} // namespace shell

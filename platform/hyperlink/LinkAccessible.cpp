@@ -10,6 +10,8 @@
 #include <map>
 #include <utility>
 
+namespace shell {
+
 namespace {
 
 // The registered controls. An entry whose control is gone stays harmless: its pointer no
@@ -90,3 +92,5 @@ void UnregisterAccessibleLink(QWidget* control) {
         ForgetInterface(control);
     }
 }
+
+} // namespace shell

@@ -4,6 +4,8 @@
 
 class QWidget;
 
+namespace shell {
+
 // A text control made a link, as assistive technology sees it: role link, the text it
 // shows as its name, and one action, press, that opens it as a click does. Nothing about
 // focus changes: the control stays out of the Tab order.
@@ -13,3 +15,5 @@ class QWidget;
 // loop, from the request of the assistive technology.
 void RegisterAccessibleLink(QWidget* control, std::function<void()> press);
 void UnregisterAccessibleLink(QWidget* control);
+
+} // namespace shell

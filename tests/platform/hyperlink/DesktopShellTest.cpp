@@ -41,7 +41,7 @@ TEST(DesktopShellTest, EveryAddressWithoutASchemeGoesOutAsHttps) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        EXPECT_EQ(DesktopShell::OpenerArgument(QString::fromUtf8(row.file)),
+        EXPECT_EQ(shell::DesktopShell::OpenerArgument(QString::fromUtf8(row.file)),
                   QString::fromUtf8(row.argument));
     }
 }
@@ -73,7 +73,7 @@ TEST(DesktopShellTest, OnlyAnOpenerEndingWithinTheAnswerTimeIsReported) {
             opener.Hold();
         }
         std::vector<int> reports;
-        DesktopShell shell;
+        shell::DesktopShell shell;
         shell.SetAnswerTime(row.answerTime);
         ASSERT_EQ(shell.Open(QStringLiteral("www.example.com"),
                              [&reports](int result, const QString&) { reports.push_back(result); }),
