@@ -34,8 +34,9 @@ void WriteSettings(std::int64_t entries, int version, std::time_t offset = -3600
         std::ofstream out("Zentavo.INI", std::ios::binary | std::ios::trunc);
         out << "; version " << version % 10 << "\r\n[__Dont_Touch_Me__]\r\nSectors=" << entries
             << "\r\n";
-        for (std::int64_t n = 1; n <= entries; ++n)
+        for (std::int64_t n = 1; n <= entries; ++n) {
             out << "Sectors_" << n << "=Family" << n << ",Item" << n << ",Type\r\n";
+        }
     }
     const std::time_t modified = std::time(nullptr) + offset + version;
     const timespec times[2] = {{modified, 0}, {modified, 0}};
@@ -96,13 +97,15 @@ void BM_IndexMemory(benchmark::State& state) {
         text.assign(Size, '\n');
         break;
     case 1:
-        for (std::size_t n = 0; text.size() < Size; ++n)
+        for (std::size_t n = 0; text.size() < Size; ++n) {
             text += "[" + std::to_string(n) + "]\n";
+        }
         break;
     case 2:
         text = "[S]\n";
-        for (std::size_t n = 0; text.size() < Size; ++n)
+        for (std::size_t n = 0; text.size() < Size; ++n) {
             text += std::to_string(n) + "=\n";
+        }
         break;
     default:
         text = "[S]\nk=" + std::string(Size, 'x') + "\n";
@@ -127,8 +130,9 @@ void BM_TinyEntriesPeakMemory(benchmark::State& state) {
     const ScratchDirectory directory;
     {
         std::string text = "[__Dont_Touch_Me__]\nSectors=4012937\n";
-        for (std::int64_t n = 1; n <= 4012937; ++n)
+        for (std::int64_t n = 1; n <= 4012937; ++n) {
             text += "Sectors_" + std::to_string(n) + "=\n";
+        }
         std::ofstream("Zentavo.INI", std::ios::binary | std::ios::trunc) << text;
     }
     const double size = static_cast<double>(fs::file_size("Zentavo.INI"));

@@ -7,8 +7,9 @@
 void Dictionary::Construct() {
     runtime::Trace("Dictionary.Construct");
     // The first thread's dictionary is initialised by the main procedure instead.
-    if (runtime::ThreadNumber() != 1)
+    if (runtime::ThreadNumber() != 1) {
         DctInit();
+    }
 }
 
 void Dictionary::Destruct() {

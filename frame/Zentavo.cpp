@@ -74,8 +74,9 @@ void MainProcedure() {
     INIMgr.Init(".\\Zentavo.INI", 0, 0);
     DctInit();
     WindowRunning = true;
-    if (RunningWindowProcedure)
+    if (RunningWindowProcedure) {
         RunningWindowProcedure();
+    }
     WindowRunning = false;
     CloseServices();
 }
@@ -87,8 +88,9 @@ void CloseServices() {
 }
 
 void OnExit() {
-    if (!std::exchange(WindowRunning, false))
+    if (!std::exchange(WindowRunning, false)) {
         return;
+    }
     runtime::Trace("WindowLost");
     runtime::EndFrameAtExit(&CloseServices);
 }

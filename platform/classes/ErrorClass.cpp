@@ -65,8 +65,9 @@ void ErrorClass::SetProcedureName(std::string_view name) {
 void ErrorClass::SetProcedureName() {
     std::lock_guard guard(lock_);
     auto& names = CallerNames();
-    if (!names.empty())
+    if (!names.empty()) {
         names.pop_back();
+    }
 }
 
 std::string ErrorClass::ProcedureName() const {

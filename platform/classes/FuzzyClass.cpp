@@ -16,10 +16,11 @@ void FuzzyClass::Init() {
 
 void FuzzyClass::SetOption(std::uint8_t option, std::uint8_t value) {
     runtime::Trace("FuzzyClass.SetOption(", option, ",", value, ")");
-    if (option == NoCaseOption)
+    if (option == NoCaseOption) {
         noCase_ = value != 0;
-    else if (option == WordOnlyOption)
+    } else if (option == WordOnlyOption) {
         wordOnly_ = value != 0;
+    }
 }
 
 void FuzzyClass::Kill() {

@@ -19,11 +19,13 @@ namespace {
 // Leading blanks, an optional sign, then the leading digits; saturates at the int32 range.
 std::int32_t ParseCount(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
         ++i;
+    }
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i++] == '-';
+    }
     std::int64_t value = 0;
     constexpr std::int64_t limit = std::numeric_limits<std::int32_t>::max();
     for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
@@ -37,8 +39,9 @@ std::int32_t ParseCount(std::string_view text) {
 }
 
 std::string Truncated(std::string text, std::size_t limit) {
-    if (text.size() > limit)
+    if (text.size() > limit) {
         text.resize(limit);
+    }
     return text;
 }
 
@@ -47,15 +50,19 @@ std::string Truncated(std::string text, std::size_t limit) {
 std::int64_t EntryNumber(std::string_view name, std::int32_t count) {
     constexpr std::string_view prefix = "sectors_";
     if (name.size() <= prefix.size() || name.size() > prefix.size() + 10 ||
-        name[prefix.size()] == '0')
+        name[prefix.size()] == '0') {
         return 0;
-    for (std::size_t i = 0; i < prefix.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(name[i])) != prefix[i])
+    }
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(name[i])) != prefix[i]) {
             return 0;
+        }
+    }
     std::int64_t n = 0;
     for (char c : name.substr(prefix.size())) {
-        if (c < '0' || c > '9')
+        if (c < '0' || c > '9') {
             return 0;
+        }
         n = n * 10 + (c - '0');
     }
     return n <= count ? n : 0;
@@ -153,8 +160,9 @@ void INIClass::Update() {
 void INIClass::Kill() {
     std::lock_guard guard(critSect_);
     runtime::Trace("INIClass.Kill");
-    if (!list_)
+    if (!list_) {
         return;
+    }
     if (!leaveFile_) {
         try {
             WriteList();
@@ -174,14 +182,16 @@ public:
         : texts_(texts), ends_(ends), count_(std::to_string(ends.size())) {}
     std::size_t Count() const override { return ends_.size() + 1; }
     std::string_view Key(std::size_t index) const override {
-        if (index == 0)
+        if (index == 0) {
             return INIClass::SectorsKey;
+        }
         key_.assign(INIClass::SectorsKey).append("_").append(std::to_string(index));
         return key_;
     }
     std::string_view Value(std::size_t index) const override {
-        if (index == 0)
+        if (index == 0) {
             return count_;
+        }
         const std::uint32_t begin = index == 1 ? 0 : ends_[index - 2];
         return std::string_view(texts_).substr(begin, ends_[index - 1] - begin);
     }
@@ -218,8 +228,9 @@ std::int32_t INIClass::ExtraData() const {
 
 std::optional<std::vector<INIClass::Sector>> INIClass::Sectors() const {
     std::lock_guard guard(critSect_);
-    if (!list_)
+    if (!list_) {
         return std::nullopt;
+    }
     std::vector<Sector> sectors;
     sectors.reserve(list_->ends.size());
     std::size_t begin = 0;
@@ -249,13 +260,15 @@ std::int32_t INIClass::ReadCount() const {
 }
 
 std::vector<std::uint32_t> INIClass::EntryPlaces(std::int32_t count) {
-    if (count < 1)
+    if (count < 1) {
         return {};
+    }
     std::int64_t present = 0;
-    if (reading_)
+    if (reading_) {
         reading_->VisitEntries(SectorsSection, [&](std::string_view name, std::string_view) {
             present += EntryNumber(name, count) != 0 ? 1 : 0;
         });
+    }
     std::int64_t last = count;
     const std::int64_t bound = present + CountMargin;
     if (last > bound) {
@@ -268,13 +281,15 @@ std::vector<std::uint32_t> INIClass::EntryPlaces(std::int32_t count) {
     // few bytes each, where a view would take 16.
     std::vector<std::uint32_t> places(static_cast<std::size_t>(last), 0);
     std::uint32_t place = 0;
-    if (reading_)
+    if (reading_) {
         reading_->VisitEntries(SectorsSection, [&](std::string_view name, std::string_view) {
             const std::int64_t n = EntryNumber(name, count);
             ++place;
-            if (n != 0 && n <= last)
+            if (n != 0 && n <= last) {
                 places[static_cast<std::size_t>(n - 1)] = place;
+            }
         });
+    }
     return places;
 }
 
@@ -300,8 +315,9 @@ std::string INIClass::ReadField(const std::string& text, const std::string& key,
 }
 
 void INIClass::Report(std::string_view message) {
-    if (++reports_ > ReportLimit)
+    if (++reports_ > ReportLimit) {
         return;
+    }
     std::string line = "consistency check failed";
     if (!message.empty()) {
         line += ": ";
@@ -311,8 +327,9 @@ void INIClass::Report(std::string_view message) {
 }
 
 void INIClass::ReportSummary() {
-    if (reports_ <= ReportLimit)
+    if (reports_ <= ReportLimit) {
         return;
+    }
     Warn(std::to_string(reports_ - ReportLimit) + " more failed consistency checks in " +
          shownName_ + " not shown");
 }
@@ -364,11 +381,13 @@ std::string WhatBecameOfIt(runtime::IniProblem problem) {
 } // namespace
 
 void INIClass::ReportProblem(runtime::IniResult result) {
-    if (result.problem == runtime::IniProblem::None || reportedProblem_ == result.problem)
+    if (result.problem == runtime::IniProblem::None || reportedProblem_ == result.problem) {
         return;
+    }
     reportedProblem_ = result.problem;
     std::string what = WhatBecameOfIt(result.problem);
-    if (result.error != 0)
+    if (result.error != 0) {
         what += std::string(" (") + std::strerror(result.error) + ")";
+    }
     Warn(shownName_ + " " + what);
 }

@@ -56,13 +56,15 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor() {
-        if (fd_ >= 0)
+        if (fd_ >= 0) {
             ::close(fd_);
+        }
     }
     int Get() const { return fd_; }
     void Reset(int fd) {
-        if (fd_ >= 0)
+        if (fd_ >= 0) {
             ::close(fd_);
+        }
         fd_ = fd;
     }
 
@@ -74,8 +76,9 @@ bool WriteAll(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t written = ::write(fd, text.data(), text.size());
         if (written < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
                 continue;
+            }
             return false;
         }
         text.remove_prefix(static_cast<std::size_t>(written));
@@ -85,8 +88,9 @@ bool WriteAll(int fd, std::string_view text) {
 
 std::string DirectoryOf(const std::string& path) {
     const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
+    if (slash == std::string::npos) {
         return ".";
+    }
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
@@ -110,8 +114,9 @@ Target Resolve(const std::string& name) {
     for (int links = 0; links <= MaxLinks; ++links) {
         if (::lstat(target.path.c_str(), &target.info) != 0) {
             if (errno == ENOENT || errno == ENOTDIR) {
-                if (links > 0)
+                if (links > 0) {
                     target.problem = IniProblem::DanglingLink;
+                }
                 return target;
             }
             target.problem = errno == ELOOP ? IniProblem::DanglingLink : IniProblem::Unreadable;
@@ -134,8 +139,9 @@ Target Resolve(const std::string& name) {
             return target;
         }
         destination.resize(static_cast<std::size_t>(size));
-        if (destination.front() != '/' && target.path.find('/') != std::string::npos)
+        if (destination.front() != '/' && target.path.find('/') != std::string::npos) {
             destination = DirectoryOf(target.path) + "/" + destination;
+        }
         target.path = std::move(destination);
     }
     target.problem = IniProblem::DanglingLink;
@@ -150,37 +156,44 @@ std::string TemporaryName(const std::string& base) {
     std::size_t got = 0;
     while (got < sizeof random) {
         const ssize_t n = ::getrandom(bytes + got, sizeof random - got, 0);
-        if (n > 0)
+        if (n > 0) {
             got += static_cast<std::size_t>(n);
-        else if (n < 0 && errno != EINTR)
+        } else if (n < 0 && errno != EINTR) {
             break;
+        }
     }
     static constexpr char Hex[] = "0123456789abcdef";
     std::string digits(16, '0');
-    for (int i = 15; i >= 0; --i, random >>= 4)
+    for (int i = 15; i >= 0; --i, random >>= 4) {
         digits[static_cast<std::size_t>(i)] = Hex[random & 15];
+    }
     return "." + base + "." + std::to_string(::getpid()) + "-" + digits + ".tmp";
 }
 
 // The process id in a name made by TemporaryName for `base`, or -1.
 pid_t TemporaryOwner(std::string_view name, std::string_view base) {
     const std::string prefix = "." + std::string(base) + ".";
-    if (!name.starts_with(prefix) || !name.ends_with(".tmp"))
+    if (!name.starts_with(prefix) || !name.ends_with(".tmp")) {
         return -1;
+    }
     name = name.substr(prefix.size(), name.size() - prefix.size() - 4);
     const auto dash = name.find('-');
     if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size() || dash > 9 ||
-        name.size() - dash - 1 > 16)
+        name.size() - dash - 1 > 16) {
         return -1;
+    }
     pid_t pid = 0;
     for (std::size_t i = 0; i < dash; ++i) {
-        if (name[i] < '0' || name[i] > '9')
+        if (name[i] < '0' || name[i] > '9') {
             return -1;
+        }
         pid = pid * 10 + (name[i] - '0');
     }
-    for (const char c : name.substr(dash + 1))
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
+    for (const char c : name.substr(dash + 1)) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) {
             return -1;
+        }
+    }
     return pid;
 }
 
@@ -190,8 +203,9 @@ pid_t TemporaryOwner(std::string_view name, std::string_view base) {
 // reused by another process only delays the removal to a later run.
 void RemoveLeftovers(int directory, const std::string& base) {
     const int listing = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0)
+    if (listing < 0) {
         return;
+    }
     DIR* entries = ::fdopendir(listing);
     if (entries == nullptr) {
         ::close(listing);
@@ -200,25 +214,30 @@ void RemoveLeftovers(int directory, const std::string& base) {
     const uid_t user = ::geteuid();
     while (const dirent* entry = ::readdir(entries)) {
         const pid_t owner = TemporaryOwner(entry->d_name, base);
-        if (owner <= 0)
+        if (owner <= 0) {
             continue;
+        }
         // This process's own are in progress while another of its saves runs.
-        if (owner == ::getpid() ? savesRunning > 1 : ::kill(owner, 0) == 0 || errno == EPERM)
+        if (owner == ::getpid() ? savesRunning > 1 : ::kill(owner, 0) == 0 || errno == EPERM) {
             continue;
+        }
         struct stat info {};
         if (::fstatat(directory, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode) && info.st_uid == user)
+            S_ISREG(info.st_mode) && info.st_uid == user) {
             ::unlinkat(directory, entry->d_name, 0);
+        }
     }
     ::closedir(entries);
 }
 
 // Gives an unnamed file the name `name` in `directory`.
 bool LinkUnnamed(int fd, int directory, const std::string& name) {
-    if (::linkat(fd, "", directory, name.c_str(), AT_EMPTY_PATH) == 0)
+    if (::linkat(fd, "", directory, name.c_str(), AT_EMPTY_PATH) == 0) {
         return true;
-    if (errno == EEXIST)
+    }
+    if (errno == EEXIST) {
         return false;
+    }
     // Without the capability that AT_EMPTY_PATH needs, the file's /proc entry does it.
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
     return ::linkat(AT_FDCWD, self.c_str(), directory, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
@@ -238,14 +257,16 @@ IniResult ReadAll(int fd, std::int64_t size, std::string& text) {
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
                 continue;
+            }
             const int error = errno;
             text.clear();
             return {IniProblem::Unreadable, error};
         }
-        if (got == 0)
+        if (got == 0) {
             break;
+        }
         if (text.size() + static_cast<std::size_t>(got) >
             static_cast<std::size_t>(MaxIniFileSize)) {
             text.clear();
@@ -275,8 +296,9 @@ Reading ReadFile(const std::string& name) {
     reading.seen = CoarseNow();
     const Target target = Resolve(name);
     reading.problem = target.problem;
-    if (target.problem != IniProblem::None || !target.exists)
+    if (target.problem != IniProblem::None || !target.exists) {
         return reading;
+    }
     if (!S_ISREG(target.info.st_mode)) {
         reading.problem = IniProblem::NotAFile;
         return reading;
@@ -311,16 +333,18 @@ Reading ReadFile(const std::string& name) {
 Freshness Check(const std::string& name, const FileStamp& stamp, Instant seen) {
     const Target target = Resolve(name);
     if (target.problem != IniProblem::None || !target.exists || !S_ISREG(target.info.st_mode) ||
-        StampOf(target.info) != stamp)
+        StampOf(target.info) != stamp) {
         return Freshness::Changed;
+    }
     // A change after `seen` would set the change time to a tick from `seen` to now; only a
     // stamp dated inside that span could hide one. A time on a whole second hints at a file
     // system that keeps only seconds (or two), whose ticks start up to 2 s before `seen`.
     const Instant now = Clock(CLOCK_REALTIME);
     const Instant changed{stamp.changedSeconds, stamp.changedNanoseconds};
     Instant from = seen;
-    if (stamp.changedNanoseconds == 0)
+    if (stamp.changedNanoseconds == 0) {
         from.seconds -= 2;
+    }
     return changed >= from && changed <= now ? Freshness::Unproven : Freshness::Proven;
 }
 
@@ -361,8 +385,9 @@ public:
     Temporary(const Temporary&) = delete;
     Temporary& operator=(const Temporary&) = delete;
     ~Temporary() {
-        if (!name_.empty())
+        if (!name_.empty()) {
             ::unlinkat(directory_, name_.c_str(), 0);
+        }
     }
     int Fd() const { return file_.Get(); }
     const std::string& Name() const { return name_; }
@@ -398,10 +423,12 @@ bool Lock(int fd, bool writable) {
     lock.l_type = writable ? F_WRLCK : F_RDLCK;
     lock.l_whence = SEEK_SET;
     for (int wait = 0; wait < LockWaits; ++wait) {
-        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0)
+        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
             return true;
-        if (errno != EAGAIN && errno != EACCES && errno != EINTR)
+        }
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
             return true;
+        }
         const timespec pause{0, 10'000'000};
         ::nanosleep(&pause, nullptr);
     }
@@ -411,8 +438,9 @@ bool Lock(int fd, bool writable) {
 // Opens, locks and reads the file at `target`; `again` when it was replaced meanwhile.
 Pass ReadLocked(const Target& target, Current& current) {
     current.exists = target.exists;
-    if (!target.exists)
+    if (!target.exists) {
         return {};
+    }
     const int flags = O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
     bool writable = true;
     current.file.Reset(::open(target.path.c_str(), O_RDWR | flags));
@@ -420,36 +448,47 @@ Pass ReadLocked(const Target& target, Current& current) {
         writable = false;
         current.file.Reset(::open(target.path.c_str(), O_RDONLY | flags));
     }
-    if (current.file.Get() < 0)
+    if (current.file.Get() < 0) {
         return errno == ENOENT || errno == ELOOP ? Relock() : Ended(IniProblem::Unreadable, errno);
-    if (!Lock(current.file.Get(), writable))
+    }
+    if (!Lock(current.file.Get(), writable)) {
         return Ended(IniProblem::Locked, EAGAIN);
+    }
     struct stat named {};
     if (::fstat(current.file.Get(), &current.info) != 0 || !SameFile(current.info, target.info) ||
-        ::lstat(target.path.c_str(), &named) != 0 || !SameFile(named, current.info))
+        ::lstat(target.path.c_str(), &named) != 0 || !SameFile(named, current.info)) {
         return Relock();
-    if (current.info.st_size > MaxIniFileSize)
+    }
+    if (current.info.st_size > MaxIniFileSize) {
         return Ended(IniProblem::TooLarge, EFBIG);
+    }
     if (const IniResult read = ReadAll(current.file.Get(), current.info.st_size, current.text);
-        read.problem != IniProblem::None)
+        read.problem != IniProblem::None) {
         return Pass{read, false};
+    }
     return {};
 }
 
 // What keeps a file from being replaced by this user at all.
 IniResult Refusal(const Target& target) {
-    if (target.problem != IniProblem::None)
+    if (target.problem != IniProblem::None) {
         return {target.problem, target.problem == IniProblem::ForeignLink ? EPERM : ELOOP};
-    if (!target.exists)
+    }
+    if (!target.exists) {
         return {};
-    if (!S_ISREG(target.info.st_mode))
+    }
+    if (!S_ISREG(target.info.st_mode)) {
         return {IniProblem::NotAFile, EISDIR};
-    if (target.info.st_uid != ::geteuid())
+    }
+    if (target.info.st_uid != ::geteuid()) {
         return {IniProblem::ForeignFile, EPERM};
-    if ((target.info.st_mode & AnyWriteBit) == 0)
+    }
+    if ((target.info.st_mode & AnyWriteBit) == 0) {
         return {IniProblem::NotWritable, EACCES};
-    if (target.info.st_nlink > 1)
+    }
+    if (target.info.st_nlink > 1) {
         return {IniProblem::HardLinked, EMLINK};
+    }
     return {};
 }
 
@@ -457,8 +496,9 @@ std::string Attribute(int fd, const char* name, bool& ok) {
     ok = false;
     for (int attempt = 0; attempt < 4; ++attempt) {
         const ssize_t size = ::fgetxattr(fd, name, nullptr, 0);
-        if (size < 0)
+        if (size < 0) {
             return {};
+        }
         std::string value(static_cast<std::size_t>(size), '\0');
         const ssize_t got = ::fgetxattr(fd, name, value.data(), value.size());
         if (got >= 0) {
@@ -466,8 +506,9 @@ std::string Attribute(int fd, const char* name, bool& ok) {
             ok = true;
             return value;
         }
-        if (errno != ERANGE)
+        if (errno != ERANGE) {
             return {};
+        }
     }
     return {};
 }
@@ -486,8 +527,9 @@ bool AttributeNames(int fd, std::string& names) {
             names.resize(static_cast<std::size_t>(got));
             return true;
         }
-        if (errno != ERANGE)
+        if (errno != ERANGE) {
             return false;
+        }
     }
     return false;
 }
@@ -500,33 +542,40 @@ bool AttributeNames(int fd, std::string& names) {
 IniResult CopyRights(const Current& old, int to) {
     mode_t mode = old.info.st_mode & 0777;
     struct stat created {};
-    if (::fstat(to, &created) != 0)
+    if (::fstat(to, &created) != 0) {
         return {IniProblem::NotWritable, errno};
+    }
     const bool groupKept = created.st_gid == old.info.st_gid ||
                            ::fchown(to, static_cast<uid_t>(-1), old.info.st_gid) == 0;
     const int groupError = errno;
-    if (!groupKept)
+    if (!groupKept) {
         mode &= ~static_cast<mode_t>(070);
-    if (::fchmod(to, mode) != 0)
+    }
+    if (::fchmod(to, mode) != 0) {
         return {IniProblem::NotWritable, errno};
+    }
     std::string names;
-    if (!AttributeNames(old.file.Get(), names))
+    if (!AttributeNames(old.file.Get(), names)) {
         return {IniProblem::RightsNotKept, errno};
+    }
     bool hasAcl = false;
     for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
         const char* name = names.c_str() + at;
         const bool acl = name == AccessAcl;
         hasAcl = hasAcl || acl;
-        if (acl && !groupKept)
+        if (acl && !groupKept) {
             return {IniProblem::RightsNotKept, groupError};
+        }
         bool read = false;
         const std::string value = Attribute(old.file.Get(), name, read);
-        if ((!read || ::fsetxattr(to, name, value.data(), value.size(), 0) != 0) && acl)
+        if ((!read || ::fsetxattr(to, name, value.data(), value.size(), 0) != 0) && acl) {
             return {IniProblem::RightsNotKept, errno};
+        }
     }
     // A default list of the directory gives a new file entries the old one never had.
-    if (!hasAcl && ::fremovexattr(to, AccessAcl.data()) == 0 && ::fchmod(to, mode) != 0)
+    if (!hasAcl && ::fremovexattr(to, AccessAcl.data()) == 0 && ::fchmod(to, mode) != 0) {
         return {IniProblem::NotWritable, errno};
+    }
     return {};
 }
 
@@ -538,8 +587,9 @@ IniResult CreateTemporary(int directory, const std::string& base, bool exists, b
     const mode_t mode = exists ? 0600 : 0666;
     if (unnamed) {
         temporary.Open(::openat(directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-        if (temporary.Fd() >= 0)
+        if (temporary.Fd() >= 0) {
             return {};
+        }
     }
     for (int attempt = 0; attempt < 16; ++attempt) {
         std::string name = TemporaryName(base);
@@ -549,8 +599,9 @@ IniResult CreateTemporary(int directory, const std::string& base, bool exists, b
             temporary.SetName(std::move(name));
             return {};
         }
-        if (errno != EEXIST)
+        if (errno != EEXIST) {
             break;
+        }
     }
     return {IniProblem::NotWritable, errno};
 }
@@ -563,8 +614,9 @@ IniResult NameTemporary(int directory, const std::string& base, Temporary& tempo
             temporary.SetName(std::move(name));
             return {};
         }
-        if (errno != EEXIST)
+        if (errno != EEXIST) {
             break;
+        }
     }
     return {IniProblem::NotWritable, errno};
 }
@@ -580,8 +632,9 @@ bool Unchanged(const Current& old, const Target& target) {
 // Puts a new file in place of no file: only while the name is free.
 Pass Create(int directory, const std::string& base, Temporary& temporary) {
     if (!temporary.Named()) {
-        if (LinkUnnamed(temporary.Fd(), directory, base))
+        if (LinkUnnamed(temporary.Fd(), directory, base)) {
             return {};
+        }
         return errno == EEXIST ? Again() : Ended(IniProblem::NotWritable, errno);
     }
     if (::renameat2(directory, temporary.Name().c_str(), directory, base.c_str(),
@@ -589,13 +642,16 @@ Pass Create(int directory, const std::string& base, Temporary& temporary) {
         temporary.Keep();
         return {};
     }
-    if (errno == EEXIST)
+    if (errno == EEXIST) {
         return Again();
-    if (errno != EINVAL && errno != ENOSYS)
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
         return Ended(IniProblem::NotWritable, errno);
+    }
     // Without the flag, a second hard link takes only a free name as well.
-    if (::linkat(directory, temporary.Name().c_str(), directory, base.c_str(), 0) == 0)
+    if (::linkat(directory, temporary.Name().c_str(), directory, base.c_str(), 0) == 0) {
         return {};
+    }
     return errno == EEXIST ? Again() : Ended(IniProblem::NotWritable, errno);
 }
 
@@ -604,11 +660,13 @@ Pass Create(int directory, const std::string& base, Temporary& temporary) {
 Pass Exchange(int directory, const std::string& base, const Current& old, Temporary& temporary) {
     const char* name = temporary.Name().c_str();
     if (::renameat2(directory, name, directory, base.c_str(), RENAME_EXCHANGE) != 0) {
-        if (errno != EINVAL && errno != ENOSYS)
+        if (errno != EINVAL && errno != ENOSYS) {
             return Ended(IniProblem::NotWritable, errno);
+        }
         // Choice: where the file system cannot exchange, the last check above stands.
-        if (::renameat(directory, name, directory, base.c_str()) != 0)
+        if (::renameat(directory, name, directory, base.c_str()) != 0) {
             return Ended(IniProblem::NotWritable, errno);
+        }
         temporary.Keep();
         return {};
     }
@@ -619,8 +677,9 @@ Pass Exchange(int directory, const std::string& base, const Current& old, Tempor
     const bool kept = ::fstat(old.file.Get(), &now) == 0 && now.st_size == old.info.st_size &&
                       now.st_mtim.tv_sec == old.info.st_mtim.tv_sec &&
                       now.st_mtim.tv_nsec == old.info.st_mtim.tv_nsec;
-    if (same && kept)
+    if (same && kept) {
         return {}; // the temporary's name now holds the old file, which goes
+    }
     if (::renameat2(directory, name, directory, base.c_str(), RENAME_EXCHANGE) != 0) {
         // What came out cannot go back; it stays under the temporary's name.
         const int error = errno;
@@ -636,53 +695,66 @@ Pass Install(const Target& target, int directory, const Current& old, const std:
     const std::string base = BaseOf(target.path);
     Temporary temporary(directory);
     if (const IniResult created = CreateTemporary(directory, base, old.exists, unnamed, temporary);
-        created.problem != IniProblem::None)
+        created.problem != IniProblem::None) {
         return Pass{created, false};
+    }
     if (old.exists) {
         if (const IniResult rights = CopyRights(old, temporary.Fd());
-            rights.problem != IniProblem::None)
+            rights.problem != IniProblem::None) {
             return Pass{rights, false};
+        }
     }
-    if (!WriteAll(temporary.Fd(), text) || ::fsync(temporary.Fd()) != 0)
+    if (!WriteAll(temporary.Fd(), text) || ::fsync(temporary.Fd()) != 0) {
         return Ended(IniProblem::NotWritable, errno);
-    if (!old.exists && !temporary.Named())
+    }
+    if (!old.exists && !temporary.Named()) {
         return Create(directory, base, temporary);
+    }
     if (!temporary.Named()) {
         if (const IniResult named = NameTemporary(directory, base, temporary);
-            named.problem != IniProblem::None)
+            named.problem != IniProblem::None) {
             return Pass{named, false};
+        }
     }
-    if (!old.exists)
+    if (!old.exists) {
         return Create(directory, base, temporary);
-    if (!Unchanged(old, target))
+    }
+    if (!Unchanged(old, target)) {
         return Again();
+    }
     return Exchange(directory, base, old, temporary);
 }
 
 Pass SaveOnce(const std::string& name, const Rewriter& rewrite, bool unnamed) {
     const Target target = Resolve(name);
-    if (const IniResult refused = Refusal(target); refused.problem != IniProblem::None)
+    if (const IniResult refused = Refusal(target); refused.problem != IniProblem::None) {
         return Pass{refused, false};
+    }
     FileDescriptor directory(
         ::open(DirectoryOf(target.path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat directoryInfo {};
-    if (directory.Get() < 0 || ::fstat(directory.Get(), &directoryInfo) != 0)
+    if (directory.Get() < 0 || ::fstat(directory.Get(), &directoryInfo) != 0) {
         return Ended(IniProblem::NotWritable, errno);
-    if ((directoryInfo.st_mode & AnyWriteBit) == 0)
+    }
+    if ((directoryInfo.st_mode & AnyWriteBit) == 0) {
         return Ended(IniProblem::NotWritable, EACCES);
+    }
     RemoveLeftovers(directory.Get(), BaseOf(target.path));
 
     Current old;
     if (const Pass read = ReadLocked(target, old);
-        read.again || read.result.problem != IniProblem::None)
+        read.again || read.result.problem != IniProblem::None) {
         return read;
+    }
     const std::optional<std::string> text =
         rewrite(std::move(old.text), static_cast<std::size_t>(MaxIniFileSize));
-    if (!text || static_cast<std::int64_t>(text->size()) > MaxIniFileSize)
+    if (!text || static_cast<std::int64_t>(text->size()) > MaxIniFileSize) {
         return Ended(IniProblem::WouldGrowTooLarge, EFBIG);
+    }
     const Pass installed = Install(target, directory.Get(), old, *text, unnamed);
-    if (!installed.again && installed.result.problem == IniProblem::None)
+    if (!installed.again && installed.result.problem == IniProblem::None) {
         ::fsync(directory.Get());
+    }
     return installed;
 }
 
@@ -698,8 +770,9 @@ IniResult SaveFile(const std::string& name, const Rewriter& rewrite) {
         int relocks = 0;
         while (changes < MaxSaveAttempts && relocks < MaxRelocks) {
             const Pass pass = SaveOnce(name, rewrite, unnamedTemporaries);
-            if (!pass.again)
+            if (!pass.again) {
                 return pass.result;
+            }
             ++(pass.relock ? relocks : changes);
         }
     } catch (const std::bad_alloc&) {

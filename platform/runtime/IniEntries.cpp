@@ -24,8 +24,9 @@ public:
         if (cached != files_.end()) {
             Cached& entry = cached->second;
             const Freshness freshness = inidisk::Check(path, entry.stamp, entry.seen);
-            if (freshness == Freshness::Proven)
+            if (freshness == Freshness::Proven) {
                 return {IniProblem::None, entry.file};
+            }
             if (freshness == Freshness::Unproven) {
                 inidisk::Reading reading = inidisk::ReadFile(path);
                 if (reading.exists && reading.text == entry.file->Text()) {
@@ -57,8 +58,9 @@ private:
         }
         // A program uses one or two settings files; a bound keeps a stray caller from
         // holding every file it ever touched.
-        if (files_.size() >= 16 && !files_.contains(path))
+        if (files_.size() >= 16 && !files_.contains(path)) {
             files_.clear();
+        }
         auto file = std::make_shared<const IniFile>(std::move(reading.text));
         files_[path] = Cached{reading.stamp, reading.seen, file};
         return {IniProblem::None, std::move(file)};
@@ -86,23 +88,27 @@ std::string SystemName(std::string_view fileName) {
 IniResult Write(std::string_view section, const IniFile::EntrySource& entries,
                 std::string_view fileName) {
     const std::string path = SystemName(fileName);
-    if (path.empty())
+    if (path.empty()) {
         return {IniProblem::NotWritable, ENOENT};
+    }
     IniCache& cache = Cache();
     const std::lock_guard guard(cache.Lock());
     cache.Forget(path);
-    if (entries.Count() == 0)
+    if (entries.Count() == 0) {
         return {};
+    }
     // A write that changes no value still replaces the file, as the program's settings are
     // written back on every run. The save reads the file itself, under its lock.
     const IniResult result = inidisk::SaveFile(
         path, [&](std::string&& current, std::size_t limit) -> std::optional<std::string> {
             IniFile file(std::move(current));
             IniFile::Rewriting rewriting = file.Rewrite(section, entries, limit);
-            if (rewriting.tooLong)
+            if (rewriting.tooLong) {
                 return std::nullopt;
-            if (rewriting.text)
+            }
+            if (rewriting.text) {
                 return std::move(rewriting.text);
+            }
             return std::move(file).TakeText();
         });
     return result;
@@ -113,8 +119,9 @@ IniResult Write(std::string_view section, const IniFile::EntrySource& entries,
 std::string ReadIniEntry(std::string_view section, std::string_view key,
                          std::string_view defaultText, std::string_view fileName) {
     const std::string path = SystemName(fileName);
-    if (path.empty())
+    if (path.empty()) {
         return std::string(defaultText);
+    }
     IniReading reading;
     {
         IniCache& cache = Cache();
@@ -125,16 +132,18 @@ std::string ReadIniEntry(std::string_view section, std::string_view key,
             cache.Forget(path);
         }
     }
-    if (!reading.file)
+    if (!reading.file) {
         return std::string(defaultText);
+    }
     const auto value = reading.file->Find(section, key);
     return std::string(value ? *value : defaultText);
 }
 
 IniReading ReadIniFile(std::string_view fileName) {
     const std::string path = SystemName(fileName);
-    if (path.empty())
+    if (path.empty()) {
         return {};
+    }
     IniCache& cache = Cache();
     const std::lock_guard guard(cache.Lock());
     try {
@@ -183,8 +192,9 @@ std::filesystem::path ResolveProgramPath(std::string_view fileName) {
     if (path.is_relative()) {
         std::error_code error;
         const std::filesystem::path directory = std::filesystem::current_path(error);
-        if (!error)
+        if (!error) {
             path = directory / path;
+        }
     }
     return path.lexically_normal();
 }

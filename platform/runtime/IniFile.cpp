@@ -22,24 +22,29 @@ std::size_t Mixed(std::size_t hash) {
 
 std::size_t NameHash(std::string_view name) {
     std::size_t hash = 14695981039346656037ull;
-    for (char c : name)
+    for (char c : name) {
         hash = (hash ^ static_cast<unsigned char>(Fold(c))) * 1099511628211ull;
+    }
     return Mixed(hash);
 }
 
 bool SameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
+    if (a.size() != b.size()) {
         return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Fold(a[i]) != Fold(b[i]))
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (Fold(a[i]) != Fold(b[i])) {
             return false;
+        }
+    }
     return true;
 }
 
 std::string_view Trim(std::string_view text) {
     const auto first = text.find_first_not_of(Blanks);
-    if (first == std::string_view::npos)
+    if (first == std::string_view::npos) {
         return {};
+    }
     return text.substr(first, text.find_last_not_of(Blanks) - first + 1);
 }
 
@@ -62,8 +67,9 @@ IniFile::Offset IniFile::ValueAt(const Key& key) const {
     const std::string_view text = text_;
     const std::size_t equals = text.find('=', key.name + key.nameSize);
     // An empty value is written right after the '='.
-    if (key.valueSize == 0)
+    if (key.valueSize == 0) {
         return static_cast<Offset>(equals + 1);
+    }
     return static_cast<Offset>(text.find_first_not_of(Blanks, equals + 1));
 }
 
@@ -116,8 +122,9 @@ struct IniFile::ParseState {
 
 void IniFile::Parse() {
     const std::string_view text = text_;
-    if (text.size() >= std::numeric_limits<Offset>::max())
+    if (text.size() >= std::numeric_limits<Offset>::max()) {
         return;
+    }
     ParseState state{text};
     std::size_t pos = text.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
     while (pos < text.size()) {
@@ -138,26 +145,31 @@ void IniFile::Parse() {
         lastUnended_ = lineFeed == std::string_view::npos;
         const std::size_t start = content.find_first_not_of(Blanks);
         lastBlank_ = start == std::string_view::npos;
-        if (lastBlank_)
+        if (lastBlank_) {
             continue;
-        if (content[start] == '[')
+        }
+        if (content[start] == '[') {
             ParseSection(state, content, start, next);
-        else if (state.current != NoSection)
+        } else if (state.current != NoSection) {
             ParseEntry(state, content, start, next);
+        }
     }
-    if (state.current != NoSection)
+    if (state.current != NoSection) {
         sections_[state.current].endKey = static_cast<Offset>(keys_.size());
+    }
 }
 
 void IniFile::ParseSection(ParseState& state, std::string_view content, std::size_t start,
                            std::size_t next) {
     const std::string_view inside = content.substr(start + 1);
     const std::string_view name = Trim(inside.substr(0, inside.find(']')));
-    if (state.current != NoSection)
+    if (state.current != NoSection) {
         sections_[state.current].endKey = static_cast<Offset>(keys_.size());
+    }
     state.current = NoSection;
-    if (FindSection(name))
+    if (FindSection(name)) {
         return;
+    }
     state.current = static_cast<Offset>(sections_.size());
     const Offset size = static_cast<Offset>(keys_.size());
     sections_.push_back(Section{name.empty() ? state.At(content) : state.At(name),
@@ -174,13 +186,15 @@ void IniFile::ParseEntry(ParseState& state, std::string_view content, std::size_
     section.unended = lastUnended_;
     const std::size_t equals =
         content[start] == ';' ? std::string_view::npos : content.find('=', start);
-    if (equals == std::string_view::npos)
+    if (equals == std::string_view::npos) {
         return;
+    }
     const std::string_view key = Trim(content.substr(start, equals - start));
     // Until the section ends, its keys run to the end of the list.
     section.endKey = static_cast<Offset>(keys_.size());
-    if (FindKey(state.current, key))
+    if (FindKey(state.current, key)) {
         return;
+    }
     const std::string_view value = Trim(content.substr(equals + 1));
     keys_.push_back(Key{key.empty() ? state.At(content) : state.At(key),
                         static_cast<Offset>(key.size()), static_cast<Offset>(value.size())});
@@ -191,19 +205,22 @@ void IniFile::ParseEntry(ParseState& state, std::string_view content, std::size_
 
 std::string_view IniFile::LineEnding() const {
     const std::size_t lineFeed = text_.find('\n');
-    if (lineFeed != std::string::npos && lineFeed > 0 && text_[lineFeed - 1] == '\r')
+    if (lineFeed != std::string::npos && lineFeed > 0 && text_[lineFeed - 1] == '\r') {
         return "\r\n";
+    }
     return "\n";
 }
 
 std::optional<std::string_view> IniFile::Find(std::string_view section,
                                               std::string_view key) const {
     const auto found = FindSection(Trim(section));
-    if (!found)
+    if (!found) {
         return std::nullopt;
+    }
     const auto entry = FindKey(*found, Trim(key));
-    if (!entry)
+    if (!entry) {
         return std::nullopt;
+    }
     return Value(keys_[*entry]);
 }
 
@@ -211,12 +228,14 @@ std::vector<std::pair<std::string_view, std::string_view>>
 IniFile::Entries(std::string_view section) const {
     std::vector<std::pair<std::string_view, std::string_view>> names;
     const auto found = FindSection(Trim(section));
-    if (!found)
+    if (!found) {
         return names;
+    }
     const Section& target = sections_[*found];
     names.reserve(target.endKey - target.firstKey);
-    for (Offset index = target.firstKey; index < target.endKey; ++index)
+    for (Offset index = target.firstKey; index < target.endKey; ++index) {
         names.emplace_back(Name(keys_[index].name, keys_[index].nameSize), Value(keys_[index]));
+    }
     return names;
 }
 
@@ -230,11 +249,13 @@ void IniFile::VisitEntries(
     std::string_view section,
     const std::function<void(std::string_view, std::string_view)>& visit) const {
     const auto found = FindSection(Trim(section));
-    if (!found)
+    if (!found) {
         return;
+    }
     const Section& target = sections_[*found];
-    for (Offset index = target.firstKey; index < target.endKey; ++index)
+    for (Offset index = target.firstKey; index < target.endKey; ++index) {
         visit(Name(keys_[index].name, keys_[index].nameSize), Value(keys_[index]));
+    }
 }
 
 namespace {
@@ -259,39 +280,46 @@ std::optional<std::string> IniFile::Rewrite(std::string_view section,
 
 IniFile::Rewriting IniFile::Rewrite(std::string_view section, const EntrySource& entries,
                                     std::size_t limit) const {
-    if (entries.Count() == 0)
+    if (entries.Count() == 0) {
         return {};
+    }
     const std::string_view name = OneLine(section);
     const std::optional<Offset> target = FindSection(name);
     const Plan plan = PlanWrites(target, entries);
-    if (!Changes(plan, entries))
+    if (!Changes(plan, entries)) {
         return {};
+    }
 
     // At least `size` long, with new lines ended by one byte; at most `slack` more, for
     // two-byte line endings and a new section with its blank lines.
     std::size_t size = text_.size();
     std::size_t slack = name.size() + 8;
-    for (Offset index = 0; index < plan.lastWrite.size(); ++index)
-        if (plan.lastWrite[index] != 0)
+    for (Offset index = 0; index < plan.lastWrite.size(); ++index) {
+        if (plan.lastWrite[index] != 0) {
             size = size + OneLine(entries.Value(plan.lastWrite[index] - 1)).size() -
                    keys_[index].valueSize;
+        }
+    }
     for (const auto& [first, last] : plan.added) {
         size += OneLine(entries.Key(first)).size() + OneLine(entries.Value(last)).size() + 2;
         ++slack;
     }
-    if (size > limit)
+    if (size > limit) {
         return {std::nullopt, true};
+    }
     size += slack;
     std::string out;
     out.reserve(size);
     std::size_t copied = 0;
     AppendReplaced(out, copied, plan, entries);
-    if (plan.added.empty())
+    if (plan.added.empty()) {
         out.append(std::string_view(text_).substr(copied));
-    else
+    } else {
         AppendAdded(out, copied, target, name, plan, entries);
-    if (out.size() > limit)
+    }
+    if (out.size() > limit) {
         return {std::nullopt, true};
+    }
     return {std::move(out), false};
 }
 
@@ -299,8 +327,9 @@ IniFile::Rewriting IniFile::Rewrite(std::string_view section, const EntrySource&
 // their first write, spelled as that write spelled them.
 IniFile::Plan IniFile::PlanWrites(std::optional<Offset> section, const EntrySource& entries) const {
     Plan plan;
-    if (section)
+    if (section) {
         plan.lastWrite.resize(keys_.size(), 0);
+    }
     Slots addedSlots;
     std::string key;
     for (std::size_t entry = 0; entry < entries.Count(); ++entry) {
@@ -328,12 +357,15 @@ IniFile::Plan IniFile::PlanWrites(std::optional<Offset> section, const EntrySour
 }
 
 bool IniFile::Changes(const Plan& plan, const EntrySource& entries) const {
-    if (!plan.added.empty())
+    if (!plan.added.empty()) {
         return true;
-    for (Offset index = 0; index < plan.lastWrite.size(); ++index)
+    }
+    for (Offset index = 0; index < plan.lastWrite.size(); ++index) {
         if (plan.lastWrite[index] != 0 &&
-            OneLine(entries.Value(plan.lastWrite[index] - 1)) != Value(keys_[index]))
+            OneLine(entries.Value(plan.lastWrite[index] - 1)) != Value(keys_[index])) {
             return true;
+        }
+    }
     return false;
 }
 
@@ -343,12 +375,14 @@ void IniFile::AppendReplaced(std::string& out, std::size_t& copied, const Plan& 
                              const EntrySource& entries) const {
     const std::string_view text = text_;
     for (Offset index = 0; index < plan.lastWrite.size(); ++index) {
-        if (plan.lastWrite[index] == 0)
+        if (plan.lastWrite[index] == 0) {
             continue;
+        }
         const Key& key = keys_[index];
         const std::string_view value = OneLine(entries.Value(plan.lastWrite[index] - 1));
-        if (value == Value(key))
+        if (value == Value(key)) {
             continue;
+        }
         const Offset at = ValueAt(key);
         out.append(text.substr(copied, at - copied));
         out.append(value);
@@ -367,15 +401,18 @@ void IniFile::AppendAdded(std::string& out, std::size_t& copied, std::optional<O
     if (section) {
         insertAt = sections_[*section].insertAt;
         out.append(text.substr(copied, insertAt - copied));
-        if (sections_[*section].unended)
+        if (sections_[*section].unended) {
             out.append(lineEnding);
+        }
     } else {
         out.append(text.substr(copied));
         if (hasLines_) {
-            if (lastUnended_)
+            if (lastUnended_) {
                 out.append(lineEnding);
-            if (!lastBlank_)
+            }
+            if (!lastBlank_) {
                 out.append(lineEnding);
+            }
         }
         out.append("[").append(name).append("]").append(lineEnding);
     }

@@ -116,8 +116,9 @@ private:
         template <typename HashOf> void Insert(std::size_t hash, Offset index, HashOf hashOf) {
             if ((used + 1) * 2 > slots.size()) {
                 slots.assign(slots.empty() ? 16 : slots.size() * 2, 0);
-                for (Offset old = 0; old < used; ++old)
+                for (Offset old = 0; old < used; ++old) {
                     Place(hashOf(old), old);
+                }
             }
             Place(hash, index);
             ++used;
@@ -125,20 +126,23 @@ private:
         void Place(std::size_t hash, Offset index) {
             const std::size_t mask = slots.size() - 1;
             std::size_t at = hash & mask;
-            while (slots[at] != 0)
+            while (slots[at] != 0) {
                 at = (at + 1) & mask;
+            }
             slots[at] = index + 1;
         }
         // The index whose slot lies on this hash's probe run and that `matches`, if any.
         template <typename Match>
         std::optional<Offset> Find(std::size_t hash, Match matches) const {
-            if (slots.empty())
+            if (slots.empty()) {
                 return std::nullopt;
+            }
             const std::size_t mask = slots.size() - 1;
             for (std::size_t at = hash & mask; slots[at] != 0; at = (at + 1) & mask) {
                 const Offset index = slots[at] - 1;
-                if (matches(index))
+                if (matches(index)) {
                     return index;
+                }
             }
             return std::nullopt;
         }

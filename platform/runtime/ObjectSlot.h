@@ -27,8 +27,9 @@ public:
 
     // Runs the destructor; nothing happens when the slot holds no object.
     void Destroy() {
-        if (!live_)
+        if (!live_) {
             return;
+        }
         live_ = false;
         Object().~T();
     }

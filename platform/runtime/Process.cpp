@@ -21,22 +21,25 @@ std::atomic<std::uint32_t> NextThread{2};
 
 // Every hook the runtime runs is traced as "<hook> <module>" on entry.
 void RunHook(std::string_view what, const ModuleDescription& module, Hook hook) {
-    if (!hook)
+    if (!hook) {
         return;
+    }
     Trace(what, " ", module.name);
     hook();
 }
 
 void AttachThread(const std::vector<ModuleDescription>& modules) {
-    for (const ModuleDescription& module : modules)
+    for (const ModuleDescription& module : modules) {
         RunHook("ThreadAttach", module, module.threadAttach);
+    }
 }
 
 void DetachThread(const std::vector<ModuleDescription>& modules) {
     // Reverse iterators rather than std::views::reverse, which clang 14 (the fuzz build)
     // cannot compile against this standard library.
-    for (auto module = modules.rbegin(); module != modules.rend(); ++module)
+    for (auto module = modules.rbegin(); module != modules.rend(); ++module) {
         RunHook("ThreadDetach", *module, module->threadDetach);
+    }
 }
 
 } // namespace
@@ -56,16 +59,19 @@ int RunProcess(std::span<const ModuleDescription> modules, Hook mainProcedure) {
     CurrentThread = 1;
     Trace("ProcessEntry");
 
-    for (const ModuleDescription& module : frame)
+    for (const ModuleDescription& module : frame) {
         RunHook("ProcessAttach", module, module.processAttach);
+    }
     AttachThread(frame);
 
-    if (mainProcedure)
+    if (mainProcedure) {
         mainProcedure();
+    }
 
     DetachThread(frame);
-    for (auto module = frame.rbegin(); module != frame.rend(); ++module)
+    for (auto module = frame.rbegin(); module != frame.rend(); ++module) {
         RunHook("ProcessDetach", *module, module->processDetach);
+    }
 
     Trace("ProcessExit");
     CurrentThread = 0;
@@ -79,16 +85,19 @@ void EndFrameAtExit(Hook rest) {
     std::vector<ModuleDescription> frame;
     {
         std::lock_guard lock(FrameLock);
-        if (!FrameRunning || CurrentThread != 1)
+        if (!FrameRunning || CurrentThread != 1) {
             return;
+        }
         frame = RunningModules;
     }
     Trace("ProcessExitingEarly");
-    if (rest)
+    if (rest) {
         rest();
+    }
     DetachThread(frame);
-    for (auto module = frame.rbegin(); module != frame.rend(); ++module)
+    for (auto module = frame.rbegin(); module != frame.rend(); ++module) {
         RunHook("ProcessDetach", *module, module->processDetach);
+    }
     Trace("ProcessExit");
     CurrentThread = 0;
     std::lock_guard lock(FrameLock);
@@ -112,12 +121,15 @@ std::thread StartThread(std::function<void()> body) {
     }
     return std::thread([modules = std::move(modules), number, body = std::move(body)] {
         CurrentThread = number;
-        if (number != 0)
+        if (number != 0) {
             AttachThread(modules);
-        if (body)
+        }
+        if (body) {
             body();
-        if (number != 0)
+        }
+        if (number != 0) {
             DetachThread(modules);
+        }
         CurrentThread = 0;
     });
 }

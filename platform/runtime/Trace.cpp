@@ -19,8 +19,9 @@ bool Tracing() {
 }
 
 void TraceLine(std::string_view line) {
-    if (auto& sink = Sink())
+    if (auto& sink = Sink()) {
         sink(line);
+    }
 }
 
 } // namespace runtime

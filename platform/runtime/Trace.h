@@ -26,20 +26,22 @@ concept TracePart = std::integral<Part> || std::convertible_to<const Part&, std:
 // Trace("INIClass.Init(", fileName, ",", nvType, ")"): integers other than a char are written
 // in decimal.
 template <TracePart... Parts> void Trace(const Parts&... parts) {
-    if (!Tracing())
+    if (!Tracing()) {
         return;
+    }
     if constexpr (sizeof...(Parts) == 1 && (!std::integral<Parts> && ...)) {
         TraceLine(std::string_view(parts...));
     } else {
         std::string line;
         const auto append = [&line](const auto& part) {
             using Part = std::remove_cvref_t<decltype(part)>;
-            if constexpr (std::same_as<Part, char>)
+            if constexpr (std::same_as<Part, char>) {
                 line += part;
-            else if constexpr (std::integral<Part>)
+            } else if constexpr (std::integral<Part>) {
                 line += std::to_string(+part);
-            else
+            } else {
                 line += std::string_view(part);
+            }
         };
         (append(parts), ...);
         TraceLine(line);

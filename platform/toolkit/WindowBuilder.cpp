@@ -194,8 +194,9 @@ QWidget* Window::Private::BuildEntry(const ControlDef& control, ControlState& st
     auto* entry = new EntryControl(top.get());
     // A finished window, or one being taken down, neither restyles nor stores anything.
     const auto focusChanged = [this, id](bool focused) {
-        if (queue.Finished())
+        if (queue.Finished()) {
             return;
+        }
         State(id)->focused = focused;
         ApplyColors(id);
     };
@@ -204,14 +205,16 @@ QWidget* Window::Private::BuildEntry(const ControlDef& control, ControlState& st
     QObject::connect(entry, &EntryControl::focusLost, entry,
                      [focusChanged] { focusChanged(false); });
     QObject::connect(entry, &EntryControl::acceptRequested, entry, [this, id] {
-        if (!queue.Finished())
+        if (!queue.Finished()) {
             CommitEntry(id);
+        }
     });
     QObject::connect(entry, &EntryControl::refused, entry, [this, id] { WarnRefused(id); });
     QObject::connect(entry, &EntryControl::textBrought, entry,
                      [this, id, entry](const QString& text) {
-                         if (!queue.Finished() && CommitText(id, text) && entry->hasFocus())
+                         if (!queue.Finished() && CommitText(id, text) && entry->hasFocus()) {
                              entry->selectAll();
+                         }
                      });
     entry->setFont(ResolveFont(control.font, def.font));
     entry->setAlignment(ToAlignment(control.justify));

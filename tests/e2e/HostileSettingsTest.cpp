@@ -54,8 +54,9 @@ const std::string UnknownEntry = "---Unknown---,---Unknown---,---Unknown---";
 std::string Repeat(const std::string& text, int times) {
     std::string result;
     result.reserve(text.size() * static_cast<std::size_t>(times));
-    for (int i = 0; i < times; ++i)
+    for (int i = 0; i < times; ++i) {
         result += text;
+    }
     return result;
 }
 
@@ -76,8 +77,9 @@ std::string Output(const std::vector<std::string>& args, const std::string& disp
     const fs::path out = scratch / "tool.out";
     const pid_t pid =
         Spawn(args, {"DISPLAY=" + display, "PATH=/usr/bin:/bin"}, scratch, out, "/dev/null");
-    if (pid < 0)
+    if (pid < 0) {
         return {};
+    }
     ::waitpid(pid, nullptr, 0);
     return ReadFile(out);
 }
@@ -91,8 +93,9 @@ public:
 
     void SetUp() override {
         instance = this;
-        if (!server_.Start())
+        if (!server_.Start()) {
             return;
+        }
         up_ = windowManager_.Start(server_.Display());
     }
 
@@ -114,8 +117,9 @@ std::vector<std::string> Contents(const fs::path& directory) {
             std::to_string(info.st_mode) + " uid " + std::to_string(info.st_uid) + " size " +
             std::to_string(info.st_size) + " mtime " + std::to_string(info.st_mtim.tv_sec) + "." +
             std::to_string(info.st_mtim.tv_nsec);
-        if (S_ISREG(info.st_mode) && info.st_size <= 4096)
+        if (S_ISREG(info.st_mode) && info.st_size <= 4096) {
             line += " " + ReadFile(entry.path());
+        }
         lines.push_back(line);
     }
     std::sort(lines.begin(), lines.end());
@@ -124,8 +128,9 @@ std::vector<std::string> Contents(const fs::path& directory) {
 
 std::vector<std::string> Names(const fs::path& directory) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(directory))
+    for (const auto& entry : fs::directory_iterator(directory)) {
         names.push_back(entry.path().filename().string());
+    }
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -161,8 +166,9 @@ void Untouched(const Outcome& run) {
 
 int Count(const std::string& text, const std::string& part) {
     int count = 0;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
         ++count;
+    }
     return count;
 }
 
@@ -174,8 +180,9 @@ std::string OnlyTheFile(const Outcome& run) {
 
 // A small file system of its own on `directory`, or a skip when mounting is not allowed.
 void Mount(const fs::path& directory, const char* options) {
-    if (::mount("tmpfs", directory.c_str(), "tmpfs", 0, options) != 0)
+    if (::mount("tmpfs", directory.c_str(), "tmpfs", 0, options) != 0) {
         GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    }
 }
 
 std::string Attribute(const fs::path& path, const char* name) {
@@ -189,8 +196,9 @@ std::string Attribute(const fs::path& path, const char* name) {
 std::string AccessList(const std::vector<std::array<std::uint32_t, 3>>& entries) {
     std::string bytes;
     const auto put = [&bytes](std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i)
+        for (int i = 0; i < size; ++i) {
             bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
     };
     put(2, 4);
     for (const auto& [tag, permissions, id] : entries) {
@@ -204,8 +212,9 @@ std::string AccessList(const std::vector<std::array<std::uint32_t, 3>>& entries)
 // Sets or clears the file's immutable flag (root only).
 bool Immutable(const fs::path& path, bool on) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
         return false;
+    }
     int flags = 0;
     bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
     flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
@@ -231,8 +240,9 @@ std::string TinyEntries() {
     constexpr std::size_t Limit = 64 * 1024 * 1024;
     std::string text = Head + "Sectors=4012937\n";
     text.reserve(Limit);
-    for (int n = 1; n <= 4012937; ++n)
+    for (int n = 1; n <= 4012937; ++n) {
         text += "Sectors_" + std::to_string(n) + "=\n";
+    }
     return text;
 }
 
@@ -259,8 +269,9 @@ std::vector<HostileRow> Rows() {
     const auto garbage = [] {
         std::mt19937 random(8);
         std::string bytes(64 * 1024, '\0');
-        for (char& c : bytes)
+        for (char& c : bytes) {
             c = static_cast<char>(random() % 7 == 0 ? 0 : random() % 256);
+        }
         return bytes;
     };
     const std::string bigCount = Head + "Sectors=5000000\n";
@@ -289,8 +300,9 @@ std::vector<HostileRow> Rows() {
         {"AMillionTinySections",
          [](const fs::path& d) {
              std::string text;
-             for (int n = 0; n < 1000000; ++n)
+             for (int n = 0; n < 1000000; ++n) {
                  text += "[s" + std::to_string(n) + "]\n";
+}
              WriteFile(d / "Zentavo.INI", text);
          },
          [](const Outcome& run) {
@@ -312,8 +324,9 @@ std::vector<HostileRow> Rows() {
          [bigCount](const fs::path& d) { WriteFile(d / "Zentavo.INI", bigCount); },
          [](const Outcome& run) {
              std::string expected = Head + "Sectors=10000\n";
-             for (int n = 1; n <= 10000; ++n)
+             for (int n = 1; n <= 10000; ++n) {
                  expected += "Sectors_" + std::to_string(n) + "=" + UnknownEntry + "\n";
+}
              EXPECT_EQ(OnlyTheFile(run), expected);
              EXPECT_EQ(Count(run.warnings, "Sectors count 5000000 in " +
                                            (run.directory / "Zentavo.INI").string() +
@@ -406,13 +419,15 @@ std::vector<HostileRow> Rows() {
              // Process 2**22+1 lies above the kernel's default pid limit: never running.
              WriteFile(d / ".Zentavo.INI.4194305-0.tmp", "left by a killed run");
              WriteFile(d / ".Zentavo.INI.4194305-1.tmp", "another user's");
-             if (::geteuid() == 0)
+             if (::geteuid() == 0) {
                  GiveTo(d / ".Zentavo.INI.4194305-1.tmp", "nobody");
+}
          },
          [](const Outcome& run) {
              std::vector<std::string> expected{"Zentavo.INI"};
-             if (::geteuid() == 0)
+             if (::geteuid() == 0) {
                  expected.insert(expected.begin(), ".Zentavo.INI.4194305-1.tmp");
+}
              EXPECT_EQ(Names(run.directory), expected);
          }},
         {"AccessControlListKeptAndNobodyGainsARight",
@@ -427,8 +442,9 @@ std::vector<HostileRow> Rows() {
              // user::rw-, user:nobody:rw-, group::---, mask::rw-, other::---
              const std::string acl = AccessList({{0x01, 6, ~0u}, {0x02, 6, nobody->pw_uid},
                                                  {0x04, 0, ~0u}, {0x10, 6, ~0u}, {0x20, 0, ~0u}});
-             if (::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0)
+             if (::setxattr(file.c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0) {
                  GTEST_SKIP() << "no access control lists here: " << std::strerror(errno);
+}
              WriteFile(d / "../acl", Attribute(file, "system.posix_acl_access"));
          },
          [](const Outcome& run) {
@@ -445,8 +461,9 @@ std::vector<HostileRow> Rows() {
          [](const fs::path& d) {
              const fs::path file = d / "Zentavo.INI";
              WriteFile(file, Head + "Sectors=0\nSectors_1=x\n");
-             if (::setxattr(file.c_str(), "user.zentavo.note", "kept", 4, 0) != 0)
+             if (::setxattr(file.c_str(), "user.zentavo.note", "kept", 4, 0) != 0) {
                  GTEST_SKIP() << "no user attributes here: " << std::strerror(errno);
+}
              if (::geteuid() == 0) {
                  ASSERT_EQ(::setxattr(file.c_str(), "trusted.zentavo", "t", 1, 0), 0);
              }
@@ -493,16 +510,19 @@ std::vector<HostileRow> Rows() {
              std::ifstream last("/proc/sys/kernel/ns_last_pid");
              long pid = 0;
              last >> pid;
-             for (long p = pid + 1; p <= pid + 30; ++p)
-                 for (int n = 0; n < 200; ++n)
+             for (long p = pid + 1; p <= pid + 30; ++p) {
+                 for (int n = 0; n < 200; ++n) {
                      fs::create_symlink("../victim", d / (".Zentavo.INI." + std::to_string(p) +
                                                           "-" + std::to_string(n) + ".tmp"));
+}
+}
          },
          [](const Outcome& run) {
              std::vector<std::string> after = Contents(run.directory);
              std::vector<std::string> before = run.before;
-             for (auto* lines : {&after, &before})
+             for (auto* lines : {&after, &before}) {
                  std::erase_if(*lines, [](const std::string& line) { return line.starts_with("Zentavo.INI "); });
+}
              EXPECT_EQ(after, before);
              EXPECT_EQ(ReadFile(run.directory / "Zentavo.INI"), Head + "Sectors=0\n");
              EXPECT_EQ(ReadFile(run.directory / "../victim"), "never written\n");
@@ -511,8 +531,9 @@ std::vector<HostileRow> Rows() {
         {"OutsideAppenderDuringALargeSave",
          [](const fs::path& d) {
              std::string text = "[Other]\n";
-             for (int n = 0; text.size() < (20u << 20); ++n)
+             for (int n = 0; text.size() < (20u << 20); ++n) {
                  text += "line" + std::to_string(n) + "=kept by every save\n";
+}
              WriteFile(d / "Zentavo.INI", text + Head + "Sectors=1\nSectors_1=a,b,c\n");
          },
          [](const Outcome& run) {
@@ -520,8 +541,9 @@ std::vector<HostileRow> Rows() {
              const int appended = std::stoi(ReadFile(run.directory / "../appended"));
              EXPECT_GT(appended, 0);
              int lost = 0;
-             for (int n = 0; n < appended; ++n)
+             for (int n = 0; n < appended; ++n) {
                  lost += after.find("\nappended" + std::to_string(n) + "=x\n") == std::string::npos;
+}
              EXPECT_EQ(lost, 0) << "of " << appended;
              // Saved with every line, or left to the other writer with one warning.
              EXPECT_EQ(Count(run.warnings, "\n"), Count(run.warnings, "kept changing")) << run.warnings;
@@ -570,8 +592,9 @@ std::vector<HostileRow> Rows() {
              // Each entry comes back with its first field for the missing third.
              const std::string value = std::string(30, 'f') + "," + std::string(30, 'i');
              std::string text = Head + "Sectors=700000\n";
-             for (int n = 1; n <= 700000; ++n)
+             for (int n = 1; n <= 700000; ++n) {
                  text += "Sectors_" + std::to_string(n) + "=" + value + "\n";
+}
              WriteFile(d / "Zentavo.INI", text);
          },
          [](const Outcome& run) {
@@ -606,8 +629,9 @@ std::vector<HostileRow> Rows() {
         {"ImmutableFile",
          [](const fs::path& d) {
              WriteFile(d / "Zentavo.INI", Head + "Sectors=0\n");
-             if (!Immutable(d / "Zentavo.INI", true))
+             if (!Immutable(d / "Zentavo.INI", true)) {
                  GTEST_SKIP() << "no immutable files here: " << std::strerror(errno);
+}
          },
          [](const Outcome& run) {
              Untouched(run);
@@ -661,13 +685,16 @@ class HostileSettings : public ::testing::TestWithParam<HostileRow> {};
 
 TEST_P(HostileSettings, WindowOpensAndNothingIsReplacedThatMustNotBe) {
     const HostileRow& row = GetParam();
-    if (row.needsRoot && ::geteuid() != 0)
+    if (row.needsRoot && ::geteuid() != 0) {
         GTEST_SKIP() << "gives files to other users, which needs root";
-    if (row.asNobody && UserId("nobody") == static_cast<uid_t>(-1))
+    }
+    if (row.asNobody && UserId("nobody") == static_cast<uid_t>(-1)) {
         GTEST_SKIP() << "no user nobody";
+    }
     Desktop* desktop = Desktop::Get();
-    if (desktop == nullptr || !desktop->Up())
+    if (desktop == nullptr || !desktop->Up()) {
         GTEST_SKIP() << "no Xvfb or openbox on this machine";
+    }
 
     ScratchDirectory scratch;
     // Another user must reach the program's directory.
@@ -680,21 +707,25 @@ TEST_P(HostileSettings, WindowOpensAndNothingIsReplacedThatMustNotBe) {
     ::stat(scratch.Path().c_str(), &parent);
     // A file system the row mounted there goes again with the row.
     const auto unmount = [&run, &parent, &row](void*) {
-        if (row.undo)
+        if (row.undo) {
             row.undo(run.directory);
+        }
         struct stat own {};
-        if (::stat(run.directory.c_str(), &own) == 0 && own.st_dev != parent.st_dev)
+        if (::stat(run.directory.c_str(), &own) == 0 && own.st_dev != parent.st_dev) {
             ::umount2(run.directory.c_str(), MNT_DETACH);
+        }
     };
     const std::unique_ptr<void, decltype(unmount)> mounted(&run, unmount);
     row.prepare(run.directory);
-    if (HasFatalFailure() || IsSkipped())
+    if (HasFatalFailure() || IsSkipped()) {
         return;
+    }
     run.before = Contents(run.directory);
 
     std::vector<std::string> args = row.wrapper;
-    if (row.asNobody)
+    if (row.asNobody) {
         args = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+    }
     args.emplace_back(ZENTAVO_BINARY);
     const std::vector<std::string> env = {"DISPLAY=" + desktop->Display(), "QT_QPA_PLATFORM=xcb",
                                           "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
@@ -709,15 +740,17 @@ TEST_P(HostileSettings, WindowOpensAndNothingIsReplacedThatMustNotBe) {
         errPath = "/proc/self/fd/" + std::to_string(pipeEnds[1]);
     }
     const pid_t program = Spawn(args, env, run.directory, scratch.Path() / "out.txt", errPath);
-    if (pipeEnds[1] >= 0)
+    if (pipeEnds[1] >= 0) {
         ::close(pipeEnds[1]);
+    }
     ASSERT_GT(program, 0);
     std::atomic<bool> programEnded{false};
     std::thread meanwhile;
     const auto stopMeanwhile = [&] {
         programEnded = true;
-        if (meanwhile.joinable())
+        if (meanwhile.joinable()) {
             meanwhile.join();
+        }
     };
 
     // Wait for the window; a program that ends first has failed.
@@ -733,8 +766,9 @@ TEST_P(HostileSettings, WindowOpensAndNothingIsReplacedThatMustNotBe) {
             Output({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(program)},
                    desktop->Display(), scratch.Path());
         window = found.substr(0, found.find('\n'));
-        if (window.empty())
+        if (window.empty()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
     }
     const auto shown =
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
@@ -752,8 +786,9 @@ TEST_P(HostileSettings, WindowOpensAndNothingIsReplacedThatMustNotBe) {
                                  << "]\n"
                                  << ReadFile(scratch.Path() / "err.txt");
     std::printf("%s: window after %lld ms\n", row.name, static_cast<long long>(shown.count()));
-    if (row.meanwhile)
+    if (row.meanwhile) {
         meanwhile = std::thread(row.meanwhile, run.directory, std::cref(programEnded));
+    }
     RecordProperty("window_ms", static_cast<int>(shown.count()));
 
     // The window manager's close key, again if the first one came before it was ready.
@@ -763,8 +798,9 @@ TEST_P(HostileSettings, WindowOpensAndNothingIsReplacedThatMustNotBe) {
                scratch.Path());
         for (int wait = 0; wait < 60 && !ended; ++wait) {
             ended = ::waitpid(program, &status, WNOHANG) == program;
-            if (!ended)
+            if (!ended) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
         }
     }
     if (!ended) {
@@ -781,8 +817,9 @@ TEST_P(HostileSettings, WindowOpensAndNothingIsReplacedThatMustNotBe) {
     for (std::size_t at = 0; at < err.size();) {
         const std::size_t end = std::min(err.find('\n', at), err.size());
         const std::string line = err.substr(at, end - at);
-        if (line.starts_with("INIClass: warning:"))
+        if (line.starts_with("INIClass: warning:")) {
             run.warnings += line + "\n";
+        }
         at = end + 1;
     }
     row.check(run);
@@ -801,8 +838,9 @@ namespace {
 // closes its services, so the settings file is written, and ends with status 1.
 TEST(LostDisplay, TheSettingsFileIsWrittenAndTheStatusIsOne) {
     auto server = std::make_unique<XServer>();
-    if (!server->Start())
+    if (!server->Start()) {
         GTEST_SKIP() << "no Xvfb on this machine";
+    }
     ScratchDirectory scratch;
     WriteFile(scratch.Path() / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a\n");
     const std::string display = server->Display();
@@ -824,9 +862,11 @@ TEST(LostDisplay, TheSettingsFileIsWrittenAndTheStatusIsOne) {
     }
     ASSERT_FALSE(ended) << ReadFile(scratch.Path() / "err.txt");
     server.reset();
-    while (!ended && Clock::now() - started < WindowBound + ExitBound)
-        if (!(ended = ::waitpid(program, &status, WNOHANG) == program))
+    while (!ended && Clock::now() - started < WindowBound + ExitBound) {
+        if (!(ended = ::waitpid(program, &status, WNOHANG) == program)) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
     if (!ended) {
         ::kill(program, SIGKILL);
         ::waitpid(program, &status, 0);

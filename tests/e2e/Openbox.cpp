@@ -30,8 +30,9 @@ bool OnPath(const char* program) {
     while (start <= rest.size()) {
         const std::size_t end = std::min(rest.find(':', start), rest.size());
         const fs::path candidate = fs::path(rest.substr(start, end - start)) / program;
-        if (::access(candidate.c_str(), X_OK) == 0)
+        if (::access(candidate.c_str(), X_OK) == 0) {
             return true;
+        }
         start = end + 1;
     }
     return false;
@@ -56,8 +57,9 @@ bool Openbox::Start(const std::string& display) {
     // the two can wait unmanaged, unmapped and without focus until some other X traffic
     // wakes openbox. The command marks a file in a directory of our own.
     std::string pattern = (fs::temp_directory_path() / "zentavo-openbox-XXXXXX").string();
-    if (pattern.find('\'') != std::string::npos || ::mkdtemp(pattern.data()) == nullptr)
+    if (pattern.find('\'') != std::string::npos || ::mkdtemp(pattern.data()) == nullptr) {
         return false;
+    }
     const fs::path directory = pattern;
     const fs::path ready = directory / "ready";
 
@@ -65,11 +67,13 @@ bool Openbox::Start(const std::string& display) {
                                      "touch '" + ready.string() + "'"};
     std::vector<std::string> env;
     for (char** var = environ; *var != nullptr; ++var) {
-        if (display.empty() || std::string_view(*var).substr(0, 8) != "DISPLAY=")
+        if (display.empty() || std::string_view(*var).substr(0, 8) != "DISPLAY=") {
             env.emplace_back(*var);
+        }
     }
-    if (!display.empty())
+    if (!display.empty()) {
         env.push_back("DISPLAY=" + display);
+    }
     pid_ = Spawn(args, env, {}, "/dev/null", "/dev/null");
     bool up = false;
     if (pid_ > 0) {
@@ -81,8 +85,9 @@ bool Openbox::Start(const std::string& display) {
                 pid_ = -1; // openbox gave up, e.g. another window manager runs
                 break;
             }
-            if (!up)
+            if (!up) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
         }
     }
     std::error_code error;

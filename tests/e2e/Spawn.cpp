@@ -12,8 +12,9 @@ namespace {
 // The null-ended vector the exec family wants; `strings` must outlive it.
 std::vector<char*> Pointers(std::vector<std::string>& strings) {
     std::vector<char*> pointers;
-    for (std::string& text : strings)
+    for (std::string& text : strings) {
         pointers.push_back(text.data());
+    }
     pointers.push_back(nullptr);
     return pointers;
 }
@@ -27,8 +28,9 @@ void AddSanitizerOptions(std::vector<std::string>& env) {
         const bool given = std::any_of(env.begin(), env.end(), [&](const std::string& entry) {
             return entry.starts_with(prefix);
         });
-        if (value != nullptr && !given)
+        if (value != nullptr && !given) {
             env.push_back(prefix + value);
+        }
     }
 }
 
@@ -49,8 +51,9 @@ pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (!directory.empty())
+    if (!directory.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
+    }
     pid_t pid = -1;
     const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);

@@ -76,8 +76,9 @@ std::vector<std::string> ExpectedRun(bool withMain) {
         // 7. exit through the runtime
         "1 ProcessExit",
     };
-    if (!withMain)
+    if (!withMain) {
         std::erase(lines, "1 Main");
+    }
     return lines;
 }
 
@@ -263,8 +264,9 @@ TEST_F(Frame, OnlyTheStoresKillWritesTheFile) {
     std::string atKill = "<not reached>";
     trace_.OnTrace([&](std::string_view what) {
         // Traced on entry to Kill: what the file holds after Main and Update.
-        if (what == "INIClass.Kill")
+        if (what == "INIClass.Kill") {
             atKill = ReadFile(OnDisk);
+        }
     });
     const WarningRecorder warnings; // the store's reports are not what these tests check
     RunZentavo(+[] { WriteFile("Zentavo.INI.seen", ReadFile("Zentavo.INI")); });

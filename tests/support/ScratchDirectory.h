@@ -23,8 +23,9 @@ class ScratchDirectory {
 public:
     ScratchDirectory() : previous_(std::filesystem::current_path()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "zentavo-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
+        if (::mkdtemp(pattern.data()) == nullptr) {
             std::abort();
+        }
         path_ = pattern;
         std::filesystem::current_path(path_);
     }
@@ -34,9 +35,10 @@ public:
         // Give back write permission that a test took away, so everything can be removed.
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, error);
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, error))
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(path_, error)) {
             std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
                                          std::filesystem::perm_options::add, error);
+        }
         std::filesystem::remove_all(path_, error);
     }
     ScratchDirectory(const ScratchDirectory&) = delete;
@@ -47,8 +49,9 @@ public:
     // Names in the directory itself, sorted: shows a temporary file left behind.
     std::vector<std::string> Listing() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_))
+        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
             names.push_back(entry.path().filename().string());
+        }
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -69,16 +72,18 @@ inline bool WriteFile(const std::filesystem::path& path, std::string_view bytes)
 // The file's bytes, or "<missing>" when there is no such file.
 inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!in) {
         return "<missing>";
+    }
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // A file of `size` bytes that takes no room on disk: a hole from start to end.
 inline bool WriteSparseFile(const std::filesystem::path& path, off_t size) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0)
+    if (fd < 0) {
         return false;
+    }
     const bool ok = ::ftruncate(fd, size) == 0;
     return ::close(fd) == 0 && ok;
 }
@@ -88,11 +93,13 @@ inline bool WriteSparseFile(const std::filesystem::path& path, off_t size) {
 // means nothing was replaced, moved or changed in its place.
 inline std::string Fingerprint(const std::filesystem::path& path, off_t smallBelow) {
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0)
+    if (::lstat(path.c_str(), &info) != 0) {
         return "<missing>";
+    }
     std::string print = std::to_string(info.st_ino) + " " + std::to_string(info.st_mode) + " " +
                         std::to_string(info.st_uid) + " " + std::to_string(info.st_size);
-    if (S_ISREG(info.st_mode) && info.st_size < smallBelow)
+    if (S_ISREG(info.st_mode) && info.st_size < smallBelow) {
         print += " " + ReadFile(path);
+    }
     return print;
 }

@@ -25,8 +25,9 @@ public:
                 lines_.push_back(line);
                 hook = onTrace_;
             }
-            if (hook)
+            if (hook) {
                 hook(what);
+            }
         });
     }
     ~TraceRecorder() { runtime::SetTraceSink(std::move(previous_)); }
@@ -40,9 +41,11 @@ public:
     std::vector<std::string> LinesOf(std::uint32_t thread) const {
         const std::string prefix = std::to_string(thread) + " ";
         std::vector<std::string> result;
-        for (const std::string& line : Lines())
-            if (line.starts_with(prefix))
+        for (const std::string& line : Lines()) {
+            if (line.starts_with(prefix)) {
                 result.push_back(line);
+            }
+        }
         return result;
     }
     // What was traced, on any thread, when it starts with `prefix`; without thread numbers.
@@ -50,8 +53,9 @@ public:
         std::vector<std::string> result;
         for (const std::string& line : Lines()) {
             const std::string_view what = std::string_view(line).substr(line.find(' ') + 1);
-            if (what.starts_with(prefix))
+            if (what.starts_with(prefix)) {
                 result.emplace_back(what);
+            }
         }
         return result;
     }

@@ -30,8 +30,9 @@ TEST(FuzzyClass, OptionsAfterInit) {
         matcher.SetOption(1, 1);
         matcher.SetOption(2, 1);
         matcher.Init();
-        for (auto [option, value] : row.options)
+        for (auto [option, value] : row.options) {
             matcher.SetOption(option, value);
+        }
         EXPECT_EQ(matcher.NoCase(), row.noCase);
         EXPECT_EQ(matcher.WordOnly(), row.wordOnly);
         matcher.Kill();

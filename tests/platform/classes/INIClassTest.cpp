@@ -48,8 +48,9 @@ const std::string UnknownEntry = "---Unknown---,---Unknown---,---Unknown---";
 
 std::string Repeat(std::string_view text, int times) {
     std::string result;
-    for (int i = 0; i < times; ++i)
+    for (int i = 0; i < times; ++i) {
         result += text;
+    }
     return result;
 }
 
@@ -141,8 +142,9 @@ TEST_F(INIClassFile, WritesBackTheListItRead) {
     for (const FileRow& row : FileRows()) {
         SCOPED_TRACE(row.name);
         std::filesystem::remove(OnDisk);
-        if (row.before)
+        if (row.before) {
             WriteFile(OnDisk, *row.before);
+        }
         const std::string reports = RunStore(store_);
         EXPECT_EQ(ReadFile(OnDisk), row.after);
         EXPECT_EQ(reports, row.reports);
@@ -154,8 +156,9 @@ TEST_F(INIClassFile, ASecondRunChangesNothing) {
     for (const FileRow& row : FileRows()) {
         SCOPED_TRACE(row.name);
         std::filesystem::remove(OnDisk);
-        if (row.before)
+        if (row.before) {
             WriteFile(OnDisk, *row.before);
+        }
         RunStore(store_);
         const std::string afterFirst = ReadFile(OnDisk);
         const std::string reports = RunStore(store_);
@@ -254,8 +257,9 @@ TEST_F(INIClassFile, OnlyACountFarBeyondTheEntriesIsCut) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::string text = row.padding + Head + "Sectors=" + row.count + "\n";
-        for (int n = 1; n <= row.present; ++n)
+        for (int n = 1; n <= row.present; ++n) {
             text += "Sectors_" + std::to_string(n) + "=a,b,c\n";
+        }
         // Keys that are not the count's entries do not count as present.
         text += "Sectors_0=x\nSectors_01=x\nSectorsX=x\n";
         WriteFile(OnDisk, text);
@@ -335,10 +339,12 @@ TEST_F(INIClassFile, FilesItMustNotReplaceAreLeftAloneWithOneWarning) {
     // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        if (row.needsRoot && ::geteuid() != 0)
+        if (row.needsRoot && ::geteuid() != 0) {
             continue;
-        for (const std::string& name : scratch_.Listing())
+        }
+        for (const std::string& name : scratch_.Listing()) {
             std::filesystem::remove_all(name);
+        }
         row.prepare();
         const std::string before = Fingerprint(OnDisk, 1000);
         const std::vector<std::string> names = scratch_.Listing();
@@ -350,8 +356,9 @@ TEST_F(INIClassFile, FilesItMustNotReplaceAreLeftAloneWithOneWarning) {
 }
 
 TEST_F(INIClassFile, FileOfAnotherUserIsStillRead) {
-    if (::geteuid() != 0)
+    if (::geteuid() != 0) {
         GTEST_SKIP() << "needs root to give a file to another user";
+    }
     WriteFile(OnDisk, Head + "Sectors=1\nSectors_1=a,b,c\n");
     ASSERT_EQ(::chown("Zentavo.INI", 65534, 65534), 0);
     const WarningRecorder warnings;

@@ -102,8 +102,9 @@ TEST_F(IniCacheTest, AFileDatedAheadOrBackIsNotReadWholeForEveryEntry) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         std::string text = "[S]\n";
-        for (int n = 0; n < 200; ++n)
+        for (int n = 0; n < 200; ++n) {
             text += "k" + std::to_string(n) + "=" + std::to_string(n) + "\n";
+        }
         WriteBytes("Zentavo.INI", text);
         SetModifiedTime(std::time(nullptr) + row.offset);
         // Within the file clock's tick of the last change a read must read the file; wait for
@@ -111,14 +112,16 @@ TEST_F(IniCacheTest, AFileDatedAheadOrBackIsNotReadWholeForEveryEntry) {
         for (int wait = 0; wait < 100; ++wait) {
             const std::uint64_t reads = runtime::inidisk::WholeFileReads();
             EXPECT_EQ(Value(), "none");
-            if (runtime::inidisk::WholeFileReads() == reads)
+            if (runtime::inidisk::WholeFileReads() == reads) {
                 break;
+            }
             ::usleep(50 * 1000);
         }
         const std::uint64_t before = runtime::inidisk::WholeFileReads();
-        for (int n = 0; n < 200; ++n)
+        for (int n = 0; n < 200; ++n) {
             EXPECT_EQ(runtime::ReadIniEntry("S", "k" + std::to_string(n), "", FileName),
                       std::to_string(n));
+        }
         EXPECT_EQ(runtime::inidisk::WholeFileReads(), before);
         // And each read is still a fresh one.
         ChangeInPlace("[S]\nk0=x");

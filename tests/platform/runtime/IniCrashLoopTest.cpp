@@ -24,11 +24,13 @@ namespace fs = std::filesystem;
 
 pid_t StartWriter(bool named, bool once) {
     std::vector<std::string> args = {INI_WRITER, named ? "named" : "unnamed"};
-    if (once)
+    if (once) {
         args.emplace_back("once");
+    }
     std::vector<char*> argv;
-    for (std::string& arg : args)
+    for (std::string& arg : args) {
         argv.push_back(arg.data());
+    }
     argv.push_back(nullptr);
     pid_t pid = -1;
     return ::posix_spawn(&pid, INI_WRITER, nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
@@ -67,8 +69,9 @@ TEST_F(IniCrashLoopTest, KillsAtAnyMomentLeaveTheOldOrTheNewFile) {
         const std::string now = ReadBytes("Zentavo.INI");
         ASSERT_TRUE(now == a || now == b) << "kill " << kill << ": " << now.size() << " bytes";
         for (const std::string& name : Listing()) {
-            if (name == "Zentavo.INI")
+            if (name == "Zentavo.INI") {
                 continue;
+            }
             ASSERT_TRUE(name.starts_with(".Zentavo.INI.") && name.ends_with(".tmp"))
                 << "kill " << kill << " left " << name;
             ++leftovers;

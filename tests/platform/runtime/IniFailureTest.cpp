@@ -155,21 +155,25 @@ TEST_F(IniHostileTest, NamesThatAreNotOnesOwnFileAreLeftAlone) {
     // clang-format on
     for (const HostileCase& row : cases) {
         SCOPED_TRACE(row.name);
-        if (row.needsRoot && ::geteuid() != 0)
+        if (row.needsRoot && ::geteuid() != 0) {
             continue;
-        for (const std::string& name : Listing())
+        }
+        for (const std::string& name : Listing()) {
             fs::remove_all(name);
+        }
         row.prepare();
         std::vector<std::string> before;
-        for (const std::string& name : Listing())
+        for (const std::string& name : Listing()) {
             before.push_back(name + " " + Fingerprint(name, 4096));
+        }
         EXPECT_EQ(runtime::ReadIniFile(FileName).problem, row.read);
         EXPECT_EQ(runtime::WriteIniEntry("__Dont_Touch_Me__", "Sectors", "0", FileName), row.write);
         const std::vector<std::pair<std::string, std::string>> entries{{"Sectors", "1"}};
         EXPECT_EQ(runtime::WriteIniEntries("New", entries, FileName), row.write);
         std::vector<std::string> after;
-        for (const std::string& name : Listing())
+        for (const std::string& name : Listing()) {
             after.push_back(name + " " + Fingerprint(name, 4096));
+        }
         EXPECT_EQ(after, before);
     }
 }
@@ -191,8 +195,9 @@ TEST_F(IniHostileTest, AnOwnLinkToAnOwnFileIsFollowedThroughAChain) {
 TEST_F(IniHostileTest, AWriteRemovesTemporariesOfRunsThatDied) {
     // A process that has ended: its pid names no live process (until the system reuses it).
     const pid_t dead = ::fork();
-    if (dead == 0)
+    if (dead == 0) {
         ::_exit(0);
+    }
     ASSERT_GT(dead, 0);
     ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
     const std::string ofDead = ".Zentavo.INI." + std::to_string(dead) + "-0.tmp";

@@ -47,7 +47,8 @@ TEST_F(IniSaveTest, WhatOthersDoDuringTheSaveIsNeverLost) {
     // clang-format off
     const Row rows[] = {
         {"a line appended once: saved again from the new content", true,
-         [](int pass) { if (pass == 0) Append("added=1\n"); }, IniProblem::None,
+         [](int pass) { if (pass == 0) { Append("added=1\n"); 
+}}, IniProblem::None,
          [] { EXPECT_EQ(ReadFile("Zentavo.INI"), Old + "added=1\n" + "# saved\n"); }, 2},
         {"appended to all the time: left to the other writer", true,
          [](int) { Append("more=1\n"); }, IniProblem::KeepsChanging,
@@ -61,23 +62,27 @@ TEST_F(IniSaveTest, WhatOthersDoDuringTheSaveIsNeverLost) {
          }, IniProblem::None,
          [] { EXPECT_EQ(ReadFile("Zentavo.INI"), New + "# saved\n"); }, 2},
         {"a link to nowhere appears where no file was: left as it is", false,
-         [](int pass) { if (pass == 0) fs::create_symlink("elsewhere", "Zentavo.INI"); },
+         [](int pass) { if (pass == 0) { fs::create_symlink("elsewhere", "Zentavo.INI"); 
+}},
          IniProblem::DanglingLink,
          [] {
              EXPECT_TRUE(fs::is_symlink("Zentavo.INI"));
              EXPECT_FALSE(fs::exists("elsewhere"));
          }, 1},
         {"a file appears where no file was: saved from it", false,
-         [](int pass) { if (pass == 0) WriteFile("Zentavo.INI", New); }, IniProblem::None,
+         [](int pass) { if (pass == 0) { WriteFile("Zentavo.INI", New); 
+}}, IniProblem::None,
          [] { EXPECT_EQ(ReadFile("Zentavo.INI"), New + "# saved\n"); }, 2},
     };
     // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        for (const std::string& name : Listing())
+        for (const std::string& name : Listing()) {
             fs::remove_all(name);
-        if (row.exists)
+        }
+        if (row.exists) {
             WriteBytes("Zentavo.INI", Old);
+        }
         int passes = 0;
         const runtime::IniResult result =
             SaveFile("Zentavo.INI", [&](std::string&& current, std::size_t) {
@@ -87,8 +92,9 @@ TEST_F(IniSaveTest, WhatOthersDoDuringTheSaveIsNeverLost) {
         EXPECT_EQ(result.problem, row.problem);
         EXPECT_EQ(passes, row.passes);
         row.check();
-        for (const std::string& name : Listing())
+        for (const std::string& name : Listing()) {
             EXPECT_FALSE(name.ends_with(".tmp")) << name;
+        }
     }
 }
 
@@ -137,16 +143,18 @@ TEST_F(IniSaveTest, ASaveWaitsForTheLockOfAnother) {
         lock.l_whence = SEEK_SET;
         ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
         std::thread letGo([&] {
-            if (!row.released)
+            if (!row.released) {
                 return;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
             ::close(holder);
         });
         const runtime::IniResult result =
             SaveFile("Zentavo.INI", [](std::string&&, std::size_t) { return New; });
         letGo.join();
-        if (!row.released)
+        if (!row.released) {
             ::close(holder);
+        }
         EXPECT_EQ(result.problem, row.problem);
         EXPECT_EQ(ReadFile("Zentavo.INI"), row.after);
     }
@@ -159,14 +167,16 @@ TEST_F(IniSaveTest, SavesSideBySideLoseNoLine) {
     constexpr int Savers = 8;
     std::vector<std::thread> savers;
     std::vector<runtime::IniResult> results(Savers);
-    for (int n = 0; n < Savers; ++n)
+    for (int n = 0; n < Savers; ++n) {
         savers.emplace_back([n, &results] {
             results[n] = SaveFile("Zentavo.INI", [n](std::string&& current, std::size_t) {
                 return std::optional<std::string>(current + "saver" + std::to_string(n) + "=1\n");
             });
         });
-    for (std::thread& saver : savers)
+    }
+    for (std::thread& saver : savers) {
         saver.join();
+    }
     const std::string after = ReadFile("Zentavo.INI");
     for (int n = 0; n < Savers; ++n) {
         EXPECT_EQ(results[n].problem, IniProblem::None) << n;

@@ -86,8 +86,9 @@ TEST_F(IniWriteTest, WritesExactlyTheBytesItMust) {
     for (const WriteCase& row : cases) {
         SCOPED_TRACE(row.name);
         std::filesystem::remove("Zentavo.INI");
-        if (row.before)
+        if (row.before) {
             WriteBytes("Zentavo.INI", *row.before);
+        }
         runtime::WriteIniEntry(row.section, row.key, row.value, FileName);
         EXPECT_EQ(ReadBytes("Zentavo.INI"), row.after);
         EXPECT_EQ(Listing(), std::vector<std::string>{"Zentavo.INI"});
@@ -193,8 +194,9 @@ TEST_F(IniWriteTest, ManyWritesInOnePassEqualOneWriteEach) {
             WriteBytes("single.ini", *row.before);
         }
         runtime::WriteIniEntries(row.section, row.entries, "batch.ini");
-        for (const auto& [key, value] : row.entries)
+        for (const auto& [key, value] : row.entries) {
             runtime::WriteIniEntry(row.section, key, value, "single.ini");
+        }
         EXPECT_EQ(std::filesystem::exists("batch.ini"), std::filesystem::exists("single.ini"));
         EXPECT_EQ(ReadBytes("batch.ini"), ReadBytes("single.ini"));
     }

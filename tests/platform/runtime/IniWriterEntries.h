@@ -10,7 +10,8 @@ inline constexpr const char* WriterSection = "__Dont_Touch_Me__";
 
 inline std::vector<std::pair<std::string, std::string>> WriterEntries(char fill) {
     std::vector<std::pair<std::string, std::string>> entries;
-    for (int n = 1; n <= 40000; ++n)
+    for (int n = 1; n <= 40000; ++n) {
         entries.emplace_back("Sectors_" + std::to_string(n), std::string(90, fill));
+    }
     return entries;
 }

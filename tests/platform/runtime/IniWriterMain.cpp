@@ -9,15 +9,18 @@
 #include <string_view>
 
 int main(int argc, char** argv) {
-    if (argc < 2)
+    if (argc < 2) {
         return 2;
+    }
     runtime::inidisk::UseUnnamedTemporaries(std::string_view(argv[1]) != "named");
     const bool once = argc > 2 && std::string_view(argv[2]) == "once";
     for (char fill = 'b';; fill = fill == 'a' ? 'b' : 'a') {
         if (runtime::WriteIniEntries(WriterSection, WriterEntries(fill), ".\\Zentavo.INI") !=
-            runtime::IniProblem::None)
+            runtime::IniProblem::None) {
             return 1;
-        if (once)
+        }
+        if (once) {
             return 0;
+        }
     }
 }
