@@ -20,9 +20,9 @@ namespace {
 constexpr mode_t AnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr int MaxLinks = 40;
 
-std::atomic<bool> unnamedTemporaries{true};
-std::atomic<std::uint64_t> wholeFileReads{0};
-std::atomic<int> savesRunning{0};
+std::atomic<bool> UnnamedTemporaries{true};
+std::atomic<std::uint64_t> WholeFileReadCount{0};
+std::atomic<int> SavesRunning{0};
 
 FileStamp StampOf(const struct stat& info) {
     return FileStamp{static_cast<std::uint64_t>(info.st_dev),
@@ -218,7 +218,7 @@ void RemoveLeftovers(int directory, const std::string& base) {
             continue;
         }
         // This process's own are in progress while another of its saves runs.
-        if (owner == ::getpid() ? savesRunning > 1 : ::kill(owner, 0) == 0 || errno == EPERM) {
+        if (owner == ::getpid() ? SavesRunning > 1 : ::kill(owner, 0) == 0 || errno == EPERM) {
             continue;
         }
         struct stat info {};
@@ -250,7 +250,7 @@ bool IsUtf16(std::string_view text) {
 
 // Reads an open file whole, held to MaxIniFileSize also when it grows while it is read.
 IniResult ReadAll(int fd, std::int64_t size, std::string& text) {
-    ++wholeFileReads;
+    ++WholeFileReadCount;
     text.clear();
     text.reserve(static_cast<std::size_t>(size));
     char buffer[65536];
@@ -284,11 +284,11 @@ IniResult ReadAll(int fd, std::int64_t size, std::string& text) {
 } // namespace
 
 void UseUnnamedTemporaries(bool use) {
-    unnamedTemporaries = use;
+    UnnamedTemporaries = use;
 }
 
 std::uint64_t WholeFileReads() {
-    return wholeFileReads;
+    return WholeFileReadCount;
 }
 
 Reading ReadFile(const std::string& name) {
@@ -762,14 +762,14 @@ Pass SaveOnce(const std::string& name, const Rewriter& rewrite, bool unnamed) {
 
 IniResult SaveFile(const std::string& name, const Rewriter& rewrite) {
     struct Running {
-        Running() { ++savesRunning; }
-        ~Running() { --savesRunning; }
+        Running() { ++SavesRunning; }
+        ~Running() { --SavesRunning; }
     } running;
     try {
         int changes = 0;
         int relocks = 0;
         while (changes < MaxSaveAttempts && relocks < MaxRelocks) {
-            const Pass pass = SaveOnce(name, rewrite, unnamedTemporaries);
+            const Pass pass = SaveOnce(name, rewrite, UnnamedTemporaries);
             if (!pass.again) {
                 return pass.result;
             }

@@ -65,18 +65,18 @@ constexpr int LineEditMargin = 2;
 
 // The field whose selection assistive technology is not to hear about, and the handler of
 // accessibility updates that was in place before.
-const QObject* unheardSelection = nullptr;
-QAccessible::UpdateHandler updatesBefore = nullptr;
+const QObject* SilencedEntry = nullptr;
+QAccessible::UpdateHandler UpdatesBefore = nullptr;
 
 void PassOnUnlessUnheard(QAccessibleEvent* event) {
     const bool selection = event->type() == QAccessible::TextSelectionChanged ||
                            event->type() == QAccessible::TextCaretMoved;
-    if (selection && event->object() == unheardSelection) {
+    if (selection && event->object() == SilencedEntry) {
         return;
     }
     // Qt has no public way to hand an update on to the platform but its own: step aside
     // while it goes through.
-    QAccessible::installUpdateHandler(updatesBefore);
+    QAccessible::installUpdateHandler(UpdatesBefore);
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(PassOnUnlessUnheard);
 }
@@ -87,16 +87,16 @@ void PassOnUnlessUnheard(QAccessibleEvent* event) {
 // read the value twice: once for the selection, then for the focus, which reads it anyway.
 class UnheardSelection {
 public:
-    explicit UnheardSelection(const QObject& entry) : outermost_(unheardSelection == nullptr) {
+    explicit UnheardSelection(const QObject& entry) : outermost_(SilencedEntry == nullptr) {
         if (outermost_) {
-            unheardSelection = &entry;
-            updatesBefore = QAccessible::installUpdateHandler(PassOnUnlessUnheard);
+            SilencedEntry = &entry;
+            UpdatesBefore = QAccessible::installUpdateHandler(PassOnUnlessUnheard);
         }
     }
     ~UnheardSelection() {
         if (outermost_) {
-            QAccessible::installUpdateHandler(updatesBefore);
-            unheardSelection = nullptr;
+            QAccessible::installUpdateHandler(UpdatesBefore);
+            SilencedEntry = nullptr;
         }
     }
     UnheardSelection(const UnheardSelection&) = delete;

@@ -18,7 +18,7 @@
 
 namespace {
 
-bool missing = false;
+bool Missing = false;
 
 bool HaveWaylandPlatform() {
     const std::filesystem::path plugins =
@@ -78,9 +78,9 @@ bool Compositor::Start() {
 }
 
 bool Compositor::Available() {
-    return !missing;
+    return !Missing;
 }
 
 void Compositor::MarkMissing() {
-    missing = true;
+    Missing = true;
 }

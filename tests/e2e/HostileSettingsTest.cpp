@@ -87,12 +87,12 @@ std::string Output(const std::vector<std::string>& args, const std::string& disp
 // The private X server and its window manager, once per test program.
 class Desktop : public ::testing::Environment {
 public:
-    static Desktop* Get() { return instance; }
+    static Desktop* Get() { return Instance; }
     const std::string& Display() const { return server_.Display(); }
     bool Up() const { return up_; }
 
     void SetUp() override {
-        instance = this;
+        Instance = this;
         if (!server_.Start()) {
             return;
         }
@@ -100,7 +100,7 @@ public:
     }
 
 private:
-    static inline Desktop* instance = nullptr;
+    static inline Desktop* Instance = nullptr;
     XServer server_;
     Openbox windowManager_;
     bool up_ = false;
@@ -828,7 +828,7 @@ TEST_P(HostileSettings, WindowOpensAndNothingIsReplacedThatMustNotBe) {
 INSTANTIATE_TEST_SUITE_P(Rows, HostileSettings, ::testing::ValuesIn(Rows()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-const auto* const desktop = ::testing::AddGlobalTestEnvironment(new Desktop);
+const auto* const DesktopEnvironment = ::testing::AddGlobalTestEnvironment(new Desktop);
 
 } // namespace
 

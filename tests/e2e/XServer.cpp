@@ -10,7 +10,7 @@
 extern char** environ;
 
 namespace {
-bool missing = false;
+bool Missing = false;
 }
 
 XServer::~XServer() {
@@ -59,9 +59,9 @@ bool XServer::Start() {
 }
 
 bool XServer::Available() {
-    return !missing;
+    return !Missing;
 }
 
 void XServer::MarkMissing() {
-    missing = true;
+    Missing = true;
 }
