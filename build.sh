@@ -11,7 +11,9 @@
 #                      (bench/idle.py)
 #   ./build.sh package build the Debian package from a Release build (build/package)
 #   ./build.sh format  clang-format every tracked C++ file
-#   ./build.sh format-check  fail when a tracked C++ file differs from clang-format
+#   ./build.sh format-check  fail when a tracked C++ file differs from clang-format, breaks a
+#                      rule of .clang-tidy (builds the ci preset for that), or a shell script
+#                      has a shellcheck finding
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -72,6 +74,16 @@ format)
 format-check)
     scripts/install-deps.sh format
     git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+    git ls-files '*.sh' | xargs shellcheck build.sh .ci/run
+    # clang-tidy reads the compile commands and the generated headers of a configured tree.
+    sources="$PWD/(decimal|calc|frame|app|ui|resources/draw|platform|tests|bench|fuzz)/"
+    configure_and_build ci
+    run-clang-tidy -quiet -p build/ci -j "$jobs" "$sources" >build/ci/clang-tidy.log 2>&1 ||
+        { sed 's/\x1b\[[0-9;]*m//g' build/ci/clang-tidy.log | grep -E 'error:' | sort -u; exit 1; }
+    scripts/install-deps.sh fuzz
+    cmake --preset fuzz >/dev/null
+    run-clang-tidy -quiet -p build/fuzz -j "$jobs" "$PWD/fuzz/" >build/fuzz/clang-tidy.log 2>&1 ||
+        { sed 's/\x1b\[[0-9;]*m//g' build/fuzz/clang-tidy.log | grep -E 'error:' | sort -u; exit 1; }
     ;;
 *)
     # The comment block at the top, however long it grows.

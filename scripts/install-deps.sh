@@ -6,7 +6,7 @@
 #     run      run it: the window's fonts, the website link's opener
 #     test     the tests, benchmarks and their checks (the package test's included)
 #     fuzz     clang with its sanitizer runtimes and libFuzzer
-#     format   the formatting check
+#     format   the formatting and lint checks (clang-format, clang-tidy, shellcheck)
 # Quick when everything is there already: apt is only called for missing packages.
 set -euo pipefail
 
@@ -23,7 +23,7 @@ declare -A groups=(
             dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db shellcheck
             dbus at-spi2-core python3-pyatspi dbus-daemon orca"
     [fuzz]="clang libclang-rt-14-dev libfuzzer-14-dev"
-    [format]="clang-format"
+    [format]="clang-format clang-tidy shellcheck"
 )
 # What each group needs of the others.
 declare -A needs=([package]="build" [test]="build run" [fuzz]="build")
