@@ -42,6 +42,20 @@ void DetachThread(const std::vector<ModuleDescription>& modules) {
     }
 }
 
+// The end of a run, whether the main procedure returned or the process is exiting early:
+// every module detaches, last attached first, and the frame is free for the next run.
+void EndFrame(const std::vector<ModuleDescription>& frame) {
+    DetachThread(frame);
+    for (auto module = frame.rbegin(); module != frame.rend(); ++module) {
+        RunHook("ProcessDetach", *module, module->processDetach);
+    }
+    Trace("ProcessExit");
+    CurrentThread = 0;
+    std::lock_guard lock(FrameLock);
+    RunningModules.clear();
+    FrameRunning = false;
+}
+
 } // namespace
 
 int RunProcess(std::span<const ModuleDescription> modules, Hook mainProcedure) {
@@ -68,16 +82,7 @@ int RunProcess(std::span<const ModuleDescription> modules, Hook mainProcedure) {
         mainProcedure();
     }
 
-    DetachThread(frame);
-    for (auto module = frame.rbegin(); module != frame.rend(); ++module) {
-        RunHook("ProcessDetach", *module, module->processDetach);
-    }
-
-    Trace("ProcessExit");
-    CurrentThread = 0;
-    std::lock_guard lock(FrameLock);
-    RunningModules.clear();
-    FrameRunning = false;
+    EndFrame(frame);
     return 0;
 }
 
@@ -94,15 +99,7 @@ void EndFrameAtExit(Hook rest) {
     if (rest) {
         rest();
     }
-    DetachThread(frame);
-    for (auto module = frame.rbegin(); module != frame.rend(); ++module) {
-        RunHook("ProcessDetach", *module, module->processDetach);
-    }
-    Trace("ProcessExit");
-    CurrentThread = 0;
-    std::lock_guard lock(FrameLock);
-    RunningModules.clear();
-    FrameRunning = false;
+    EndFrame(frame);
 }
 
 std::uint32_t ThreadNumber() {
