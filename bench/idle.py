@@ -21,11 +21,10 @@ import shutil
 import statistics
 import struct
 import subprocess
-import sys
 import tempfile
 import time
 
-from startup import MapWatcher, start_session_bus, start_x_server
+from startup import MapWatcher, built_programs, start_session_bus, start_x_server
 
 # The link's pointer check runs on a timer of 80 ms, 12.5 ticks a second; nothing else
 # should wake the program when it is left alone.
@@ -89,13 +88,7 @@ def main():
     options = parser.parse_args()
 
     build = os.path.abspath(options.build)
-    programs = {
-        "zentavo": os.path.join(build, "app", "zentavo"),
-        "bare": os.path.join(build, "bench", "bare_window"),
-    }
-    for path in programs.values():
-        if not os.access(path, os.X_OK):
-            sys.exit(f"not built: {path}")
+    programs = built_programs(build)
 
     server, display = start_x_server()
     window_manager = None

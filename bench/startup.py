@@ -83,6 +83,19 @@ class MapWatcher:
             self.buffer += chunk
 
 
+def built_programs(build):
+    """The calculator and the bare window of a build directory, by name; ends the script
+    when one is not built."""
+    programs = {
+        "zentavo": os.path.join(build, "app", "zentavo"),
+        "bare": os.path.join(build, "bench", "bare_window"),
+    }
+    for path in programs.values():
+        if not os.access(path, os.X_OK):
+            sys.exit(f"not built: {path}")
+    return programs
+
+
 def start_x_server():
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
@@ -159,13 +172,7 @@ def main():
 
     # Absolute, since each program starts in a scratch directory of its own.
     build = os.path.abspath(options.build)
-    programs = {
-        "zentavo": os.path.join(build, "app", "zentavo"),
-        "bare": os.path.join(build, "bench", "bare_window"),
-    }
-    for path in programs.values():
-        if not os.access(path, os.X_OK):
-            sys.exit(f"not built: {path}")
+    programs = built_programs(build)
 
     server, display = start_x_server()
     window_manager = None
