@@ -152,6 +152,128 @@ std::optional<Number> ReadAs(View body, char32_t decimal, View groupMarks) {
     return number;
 }
 
+// Each of `marks` decoded; a mark that could be part of the number is none.
+std::vector<Text> DecodeMarks(std::initializer_list<std::string_view> marks) {
+    std::vector<Text> decodedMarks;
+    for (const std::string_view mark : marks) {
+        const auto m = Decode(mark);
+        if (m && std::none_of(m->begin(), m->end(),
+                              [](char32_t c) { return IsDigit(c) || IsBlank(c); })) {
+            decodedMarks.push_back(*m);
+        }
+    }
+    return decodedMarks;
+}
+
+// The marks that may stand around the number of a field holding `quantity`.
+struct Marks {
+    std::vector<Text> minus;
+    std::vector<Text> plus;
+    std::vector<Text> currency;
+    std::vector<Text> percent;
+};
+
+Marks MarksFor(const NumberConventions& locale, Quantity quantity) {
+    Marks marks;
+    marks.minus = DecodeMarks({"-", locale.minus});
+    marks.plus = DecodeMarks({"+", locale.plus});
+    // Choice: a percent field takes no currency sign, so that a price typed into it is
+    // refused, not taken as a percent.
+    if (quantity == Quantity::Amount) {
+        marks.currency = DecodeMarks({"\u20AC", "$", "\u00A3", "\u00A5", locale.currency});
+    }
+    if (quantity == Quantity::Percent) {
+        marks.percent = DecodeMarks({"%"});
+    }
+    return marks;
+}
+
+// Takes the marks around the number off `s` and says whether its sign was a minus.
+bool TakeMarks(View& s, const Marks& marks) {
+    // Before the number a sign and a currency sign, in either order, blanks between.
+    bool negative = false;
+    bool signSeen = false;
+    bool currencySeen = false;
+    while (true) {
+        if (!signSeen && TakeFront(s, marks.minus)) {
+            negative = signSeen = true;
+        } else if (!signSeen && TakeFront(s, marks.plus)) {
+            signSeen = true;
+        } else if (!currencySeen && TakeFront(s, marks.currency)) {
+            currencySeen = true;
+        } else {
+            break;
+        }
+        s = TrimFront(s);
+    }
+    if (!currencySeen) {
+        TakeBack(s, marks.currency);
+    }
+    TakeBack(s, marks.percent);
+    s = TrimBack(s);
+    return negative;
+}
+
+// The number in `s` read the locale's way, or else the other way round.
+std::optional<Number> ReadNumber(View s, const NumberConventions& locale) {
+    const char32_t decimal = OneCharacter(locale.decimalMark, U'.');
+    const char32_t group = OneCharacter(locale.groupMark, 0);
+    const bool pointOrComma = decimal == U'.' || decimal == U',';
+    const char32_t other = decimal == U',' ? U'.' : U',';
+    Text localeGroups;
+    Text otherGroups;
+    if (group != 0 && group != decimal) {
+        localeGroups += group;
+    }
+    if (group != 0 && group != other) {
+        otherGroups += group;
+    }
+    if (pointOrComma) {
+        localeGroups += other;
+        otherGroups += decimal;
+    }
+    auto number = ReadAs(s, decimal, localeGroups);
+    if (!number) {
+        number = ReadAs(s, other, otherGroups);
+        if (!number ||
+            (number->hasMark && (number->fraction.empty() || number->fraction.size() > 2))) {
+            return std::nullopt;
+        }
+    }
+    return number;
+}
+
+// `number` in units of its `decimals`-th decimal place.
+std::optional<std::int64_t> ToUnits(const Number& number, int decimals) {
+    std::string_view fraction = number.fraction;
+    // Digits past the decimals are accepted only when they change nothing.
+    while (fraction.size() > static_cast<std::size_t>(decimals)) {
+        if (fraction.back() != '0') {
+            return std::nullopt;
+        }
+        fraction.remove_suffix(1);
+    }
+    std::string_view significant = number.whole;
+    while (!significant.empty() && significant.front() == '0') {
+        significant.remove_prefix(1);
+    }
+    // Far beyond any bound value; keeps the sum below from overflowing.
+    if (significant.size() > 15) {
+        return std::nullopt;
+    }
+    std::int64_t units = 0;
+    for (char c : significant) {
+        units = units * 10 + (c - '0');
+    }
+    for (int i = 0; i < decimals; ++i) {
+        units *= 10;
+        if (static_cast<std::size_t>(i) < fraction.size()) {
+            units += fraction[static_cast<std::size_t>(i)] - '0';
+        }
+    }
+    return units;
+}
+
 } // namespace
 
 std::optional<NumericPicture> NumericPicture::Parse(std::string_view picture) {
@@ -189,105 +311,19 @@ std::optional<std::int64_t> NumericPicture::Read(std::string_view text,
     if (s.empty()) {
         return 0;
     }
-    const auto tokens = [](std::initializer_list<std::string_view> marks) {
-        std::vector<Text> decodedMarks;
-        for (const std::string_view mark : marks) {
-            // A mark that could be part of the number is none.
-            const auto m = Decode(mark);
-            if (m && std::none_of(m->begin(), m->end(),
-                                  [](char32_t c) { return IsDigit(c) || IsBlank(c); })) {
-                decodedMarks.push_back(*m);
-            }
-        }
-        return decodedMarks;
-    };
-    const std::vector<Text> minus = tokens({"-", locale.minus});
-    const std::vector<Text> plus = tokens({"+", locale.plus});
-    // Choice: a percent field takes no currency sign, so that a price typed into it is
-    // refused, not taken as a percent.
-    const std::vector<Text> currency =
-        quantity == Quantity::Amount ? tokens({"\u20AC", "$", "\u00A3", "\u00A5", locale.currency})
-                                     : std::vector<Text>{};
-    const std::vector<Text> percent =
-        quantity == Quantity::Percent ? tokens({"%"}) : std::vector<Text>{};
-
-    // Before the number a sign and a currency sign, in either order, blanks between.
-    bool negative = false;
-    bool signSeen = false;
-    bool currencySeen = false;
-    while (true) {
-        if (!signSeen && TakeFront(s, minus)) {
-            negative = signSeen = true;
-        } else if (!signSeen && TakeFront(s, plus)) {
-            signSeen = true;
-        } else if (!currencySeen && TakeFront(s, currency)) {
-            currencySeen = true;
-        } else {
-            break;
-        }
-        s = TrimFront(s);
-    }
-    if (!currencySeen) {
-        TakeBack(s, currency);
-    }
-    TakeBack(s, percent);
-    s = TrimBack(s);
+    const bool negative = TakeMarks(s, MarksFor(locale, quantity));
     if (s.empty() || (negative && !signed_)) {
         return std::nullopt;
     }
-
-    const char32_t decimal = OneCharacter(locale.decimalMark, U'.');
-    const char32_t group = OneCharacter(locale.groupMark, 0);
-    const bool pointOrComma = decimal == U'.' || decimal == U',';
-    const char32_t other = decimal == U',' ? U'.' : U',';
-    Text localeGroups;
-    Text otherGroups;
-    if (group != 0 && group != decimal) {
-        localeGroups += group;
-    }
-    if (group != 0 && group != other) {
-        otherGroups += group;
-    }
-    if (pointOrComma) {
-        localeGroups += other;
-        otherGroups += decimal;
-    }
-    auto number = ReadAs(s, decimal, localeGroups);
+    const auto number = ReadNumber(s, locale);
     if (!number) {
-        number = ReadAs(s, other, otherGroups);
-        if (!number ||
-            (number->hasMark && (number->fraction.empty() || number->fraction.size() > 2))) {
-            return std::nullopt;
-        }
-    }
-
-    std::string_view fraction = number->fraction;
-    // Digits past the decimals are accepted only when they change nothing.
-    while (fraction.size() > static_cast<std::size_t>(decimals_)) {
-        if (fraction.back() != '0') {
-            return std::nullopt;
-        }
-        fraction.remove_suffix(1);
-    }
-    std::string_view significant = number->whole;
-    while (!significant.empty() && significant.front() == '0') {
-        significant.remove_prefix(1);
-    }
-    // Far beyond any bound value; keeps the sum below from overflowing.
-    if (significant.size() > 15) {
         return std::nullopt;
     }
-    std::int64_t cents = 0;
-    for (char c : significant) {
-        cents = cents * 10 + (c - '0');
+    const auto cents = ToUnits(*number, decimals_);
+    if (!cents) {
+        return std::nullopt;
     }
-    for (int i = 0; i < decimals_; ++i) {
-        cents *= 10;
-        if (static_cast<std::size_t>(i) < fraction.size()) {
-            cents += fraction[static_cast<std::size_t>(i)] - '0';
-        }
-    }
-    return negative ? -cents : cents;
+    return negative ? -*cents : *cents;
 }
 
 } // namespace toolkit

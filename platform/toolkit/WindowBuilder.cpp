@@ -44,6 +44,21 @@ bool Speaks(const ControlDef& control) {
     }
 }
 
+// A line may run left or up; it has no content, so a size left out is 0.
+QWidget* NewLine(QWidget* parent, const DialogUnits& units, const ControlDef& control) {
+    const int w = control.w == Natural ? 0 : control.w;
+    const int h = control.h == Natural ? 0 : control.h;
+    const QPoint from(units.ToPixelsX(control.x), units.ToPixelsY(control.y));
+    const QPoint to(units.ToPixelsX(control.x + w), units.ToPixelsY(control.y + h));
+    return new LineControl(parent, from, to, ToQColor(control.color), control.lineWidth);
+}
+
+// Texts, fields and buttons stand at their place in their natural size and their colours.
+bool TakesNaturalSize(ControlKind kind) {
+    return kind == ControlKind::Text || kind == ControlKind::Prompt || kind == ControlKind::Entry ||
+           kind == ControlKind::Button;
+}
+
 } // namespace
 
 Window::Private::Private(const WindowDef& definition, std::span<Decimal* const> bindings)
@@ -127,16 +142,10 @@ void Window::Private::BuildControl(const ControlDef& control, Decimal* value) {
     case ControlKind::Button:
         widget = BuildButton(control, state, id);
         break;
-    case ControlKind::Line: {
-        // A line may run left or up; it has no content, so a size left out is 0.
-        const int w = control.w == Natural ? 0 : control.w;
-        const int h = control.h == Natural ? 0 : control.h;
-        const QPoint from(units.ToPixelsX(control.x), units.ToPixelsY(control.y));
-        const QPoint to(units.ToPixelsX(control.x + w), units.ToPixelsY(control.y + h));
-        widget = new LineControl(top.get(), from, to, ToQColor(control.color), control.lineWidth);
+    case ControlKind::Line:
+        widget = NewLine(top.get(), units, control);
         state.textColor = control.color;
         break;
-    }
     case ControlKind::Box:
         widget = new BoxControl(top.get(), ToQColor(control.borderColor), control.lineWidth,
                                 ToQColor(control.color));
@@ -161,8 +170,7 @@ void Window::Private::BuildControl(const ControlDef& control, Decimal* value) {
     if (!Speaks(control)) {
         HideFromAssistiveTechnology(widget);
     }
-    if (control.kind == ControlKind::Text || control.kind == ControlKind::Prompt ||
-        control.kind == ControlKind::Entry || control.kind == ControlKind::Button) {
+    if (TakesNaturalSize(control.kind)) {
         widget->move(box.topLeft());
         FitNatural(id);
         ApplyColors(id);

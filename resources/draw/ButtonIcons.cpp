@@ -34,6 +34,56 @@ QColor Mix(const QColor& a, const QColor& b, double t) {
 // Which material a pixel is made of; nullptr leaves it empty.
 using Shape = std::function<const Material*(int x, int y)>;
 
+using Cells = std::array<std::array<const Material*, Size>, Size>;
+
+Cells Sample(const Shape& shape) {
+    Cells cells{};
+    for (int y = 0; y < Size; ++y) {
+        for (int x = 0; x < Size; ++x) {
+            cells[y][x] = shape(x, y);
+        }
+    }
+    return cells;
+}
+
+// The material of a cell; none outside the icon.
+const Material* At(const Cells& cells, int x, int y) {
+    return x < 0 || y < 0 || x >= Size || y >= Size ? nullptr : cells[y][x];
+}
+
+// The colour of pixel row `py` of `pixels` inside cell (x, y) of material `m`, `inY` rows
+// below the cell's top: the gradient, lit or shaded on the shape's top and bottom edges.
+QColor MaterialPixel(const Cells& cells, const Material& m, int x, int y, int inY, int py,
+                     int pixels, int scale) {
+    QColor c = Mix(m.top, m.bottom, py / double(pixels - 1));
+    if (m.bevel && !At(cells, x, y - 1) && inY == 0) {
+        c = Mix(c, Qt::white, 0.45);
+    } else if (m.bevel && !At(cells, x, y + 1) && inY == scale - 1) {
+        c = Mix(c, Outline, 0.25);
+    }
+    return c;
+}
+
+// The outline's alpha at a pixel (inX, inY) of the empty cell (x, y) that touches the shape
+// only on a diagonal: at scale 1 half seen; finer, full towards the shape's corner and
+// empty away from it.
+int CornerAlpha(const Cells& cells, int x, int y, int inX, int inY, int scale) {
+    int alpha = 0;
+    for (const int dy : {-1, 1}) {
+        for (const int dx : {-1, 1}) {
+            if (!At(cells, x + dx, y + dy)) {
+                continue;
+            }
+            // How far the pixel lies from the cell's corner that touches the shape,
+            // along the diagonal: 0 there, 2 * (scale - 1) at the opposite corner.
+            const int away = (dx < 0 ? inX : scale - 1 - inX) + (dy < 0 ? inY : scale - 1 - inY);
+            const int a = scale == 1 ? 110 : away < scale - 1 ? 255 : away == scale - 1 ? 110 : 0;
+            alpha = std::max(alpha, a);
+        }
+    }
+    return alpha;
+}
+
 // Paints every pixel of the shape in its material's gradient, bevels its edges and lays a
 // one-pixel dark outline round the whole shape: full on the straight sides, half on the
 // diagonal corners so that the silhouette reads rounded without blurring.
@@ -42,15 +92,8 @@ using Shape = std::function<const Material*(int x, int y)>;
 // gradient, the bevel and the corners are drawn on the finer pixels: a thin highlight
 // instead of a wide one, and a corner cut on the diagonal instead of a half-seen square.
 QImage Render(const Shape& shape, int scale) {
-    std::array<std::array<const Material*, Size>, Size> cells{};
-    for (int y = 0; y < Size; ++y) {
-        for (int x = 0; x < Size; ++x) {
-            cells[y][x] = shape(x, y);
-        }
-    }
-    const auto at = [&cells](int x, int y) -> const Material* {
-        return x < 0 || y < 0 || x >= Size || y >= Size ? nullptr : cells[y][x];
-    };
+    const Cells cells = Sample(shape);
+    const auto at = [&cells](int x, int y) { return At(cells, x, y); };
 
     const int pixels = Size * scale;
     QImage image(pixels, pixels, QImage::Format_ARGB32);
@@ -64,13 +107,7 @@ QImage Render(const Shape& shape, int scale) {
             const int inX = px % scale;
             const int inY = py % scale;
             if (const Material* m = at(x, y)) {
-                QColor c = Mix(m->top, m->bottom, py / double(pixels - 1));
-                if (m->bevel && !at(x, y - 1) && inY == 0) {
-                    c = Mix(c, Qt::white, 0.45);
-                } else if (m->bevel && !at(x, y + 1) && inY == scale - 1) {
-                    c = Mix(c, Outline, 0.25);
-                }
-                image.setPixelColor(px, py, c);
+                image.setPixelColor(px, py, MaterialPixel(cells, *m, x, y, inY, py, pixels, scale));
                 continue;
             }
             const bool side = at(x - 1, y) || at(x + 1, y) || at(x, y - 1) || at(x, y + 1);
@@ -78,25 +115,7 @@ QImage Render(const Shape& shape, int scale) {
                 image.setPixelColor(px, py, Outline);
                 continue;
             }
-            // A corner cell: at scale 1 half seen; finer, full towards the shape's corner
-            // and empty away from it.
-            int alpha = 0;
-            for (const int dy : {-1, 1}) {
-                for (const int dx : {-1, 1}) {
-                    if (!at(x + dx, y + dy)) {
-                        continue;
-                    }
-                    // How far the pixel lies from the cell's corner that touches the shape,
-                    // along the diagonal: 0 there, 2 * (scale - 1) at the opposite corner.
-                    const int away =
-                        (dx < 0 ? inX : scale - 1 - inX) + (dy < 0 ? inY : scale - 1 - inY);
-                    const int a = scale == 1          ? 110
-                                  : away < scale - 1  ? 255
-                                  : away == scale - 1 ? 110
-                                                      : 0;
-                    alpha = std::max(alpha, a);
-                }
-            }
+            const int alpha = CornerAlpha(cells, x, y, inX, inY, scale);
             if (alpha > 0) {
                 QColor c = Outline;
                 c.setAlpha(alpha);

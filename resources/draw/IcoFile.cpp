@@ -34,20 +34,12 @@ int MaskStride(int width) {
     return (width + 31) / 32 * 4;
 }
 
-} // namespace
-
-bool WriteIco(const QImage& image, const QString& path) {
-    const int width = image.width();
-    const int height = image.height();
-    if (width < 1 || height < 1 || width > 256 || height > 256) {
-        return false;
-    }
-    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+// The icon directory with its one entry, then the bitmap's info header.
+void PutHeaders(QByteArray& out, int width, int height) {
     const int maskStride = MaskStride(width);
     const auto bitmapSize =
         static_cast<std::uint32_t>(InfoHeaderSize + width * height * 4 + maskStride * height);
 
-    QByteArray out;
     PutU16(out, 0); // reserved
     PutU16(out, 1); // type: icon
     PutU16(out, 1); // one image
@@ -73,28 +65,50 @@ bool WriteIco(const QImage& image, const QString& path) {
     PutU32(out, 0);
     PutU32(out, 0);
     PutU32(out, 0);
+}
 
-    // Bottom row first, each pixel as B, G, R, A.
-    for (int y = height - 1; y >= 0; --y) {
+// Bottom row first, each pixel as B, G, R, A.
+void PutColours(QByteArray& out, const QImage& argb) {
+    for (int y = argb.height() - 1; y >= 0; --y) {
         const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < argb.width(); ++x) {
             PutU8(out, qBlue(row[x]));
             PutU8(out, qGreen(row[x]));
             PutU8(out, qRed(row[x]));
             PutU8(out, qAlpha(row[x]));
         }
     }
-    // A set mask bit marks a transparent pixel for readers that ignore the alpha bytes.
-    for (int y = height - 1; y >= 0; --y) {
+}
+
+// A set mask bit marks a transparent pixel for readers that ignore the alpha bytes.
+void PutMask(QByteArray& out, const QImage& argb) {
+    const int maskStride = MaskStride(argb.width());
+    for (int y = argb.height() - 1; y >= 0; --y) {
         const auto* row = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
         QByteArray mask(maskStride, '\0');
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < argb.width(); ++x) {
             if (qAlpha(row[x]) == 0) {
                 mask[x / 8] = static_cast<char>(mask[x / 8] | (0x80 >> (x % 8)));
             }
         }
         out.append(mask);
     }
+}
+
+} // namespace
+
+bool WriteIco(const QImage& image, const QString& path) {
+    const int width = image.width();
+    const int height = image.height();
+    if (width < 1 || height < 1 || width > 256 || height > 256) {
+        return false;
+    }
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+
+    QByteArray out;
+    PutHeaders(out, width, height);
+    PutColours(out, argb);
+    PutMask(out, argb);
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {

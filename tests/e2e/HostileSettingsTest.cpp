@@ -246,42 +246,48 @@ std::string TinyEntries() {
     return text;
 }
 
-std::vector<HostileRow> Rows() {
-    const auto oneWarning = [](const char* what) {
-        return [what](const Outcome& run) {
-            Untouched(run);
-            EXPECT_EQ(Count(run.warnings, "\n"), 1) << run.warnings;
-            EXPECT_EQ(Count(run.warnings, what), 1) << run.warnings;
-        };
+// The file left as it was, with the one warning that says `what`.
+std::function<void(const Outcome&)> OneWarning(const char* what) {
+    return [what](const Outcome& run) {
+        Untouched(run);
+        EXPECT_EQ(Count(run.warnings, "\n"), 1) << run.warnings;
+        EXPECT_EQ(Count(run.warnings, what), 1) << run.warnings;
     };
-    // Left as it was, with the one warning of the save beside the entry's own.
-    const auto savedNot = [](const char* reason) {
-        return [reason](const Outcome& run) {
-            Untouched(run);
-            EXPECT_EQ(Count(run.warnings, "could not be saved"), 1) << run.warnings;
-            EXPECT_EQ(Count(run.warnings, (run.directory / "Zentavo.INI").string() +
-                                              " could not be saved: left as it was (" + reason +
-                                              ")"),
-                      1)
-                << run.warnings;
-        };
+}
+
+// Left as it was, with the one warning of the save beside the entry's own.
+std::function<void(const Outcome&)> SavedNot(const char* reason) {
+    return [reason](const Outcome& run) {
+        Untouched(run);
+        EXPECT_EQ(Count(run.warnings, "could not be saved"), 1) << run.warnings;
+        EXPECT_EQ(Count(run.warnings, (run.directory / "Zentavo.INI").string() +
+                                          " could not be saved: left as it was (" + reason + ")"),
+                  1)
+            << run.warnings;
     };
-    const auto garbage = [] {
-        std::mt19937 random(8);
-        std::string bytes(64 * 1024, '\0');
-        for (char& c : bytes) {
-            c = static_cast<char>(random() % 7 == 0 ? 0 : random() % 256);
-        }
-        return bytes;
-    };
-    const std::string bigCount = Head + "Sectors=5000000\n";
-    // clang-format off
+}
+
+// The same 64 KB of random bytes, many of them NUL, each time.
+std::string Garbage() {
+    std::mt19937 random(8);
+    std::string bytes(64 * 1024, '\0');
+    for (char& c : bytes) {
+        c = static_cast<char>(random() % 7 == 0 ? 0 : random() % 256);
+    }
+    return bytes;
+}
+
+// The rows in groups of a function each, laid out by hand.
+// clang-format off
+
+// Files too large, too long or too odd to read as they stand.
+std::vector<HostileRow> SizeRows() {
     return {
         {"GarbageAndNulBytes",
-         [garbage](const fs::path& d) { WriteFile(d / "Zentavo.INI", garbage()); },
-         [garbage](const Outcome& run) {
+         [](const fs::path& d) { WriteFile(d / "Zentavo.INI", Garbage()); },
+         [](const Outcome& run) {
              const std::string after = OnlyTheFile(run);
-             const std::string old = garbage();
+             const std::string old = Garbage();
              EXPECT_TRUE(after.starts_with(old));
              EXPECT_TRUE(after.ends_with("[__Dont_Touch_Me__]\nSectors=0\n") ||
                          after.ends_with("[__Dont_Touch_Me__]\r\nSectors=0\r\n"));
@@ -296,7 +302,7 @@ std::vector<HostileRow> Rows() {
          }},
         {"SparseFileOf100Gigabytes",
          [](const fs::path& d) { ASSERT_TRUE(WriteSparseFile(d / "Zentavo.INI", 100LL << 30)); },
-         oneWarning("is larger than 64 MB: not read, not replaced")},
+         OneWarning("is larger than 64 MB: not read, not replaced")},
         {"AMillionTinySections",
          [](const fs::path& d) {
              std::string text;
@@ -320,6 +326,13 @@ std::vector<HostileRow> Rows() {
              EXPECT_EQ(OnlyTheFile(run), Head + "Sectors=1\nSectors_1=" + x + "," + x + "," + x + "\n");
              EXPECT_EQ(run.warnings, Repeat("INIClass: warning: consistency check failed\n", 3));
          }},
+    };
+}
+
+// Entry counts far beyond the entries there are, and at the margin.
+std::vector<HostileRow> CountRows() {
+    const std::string bigCount = Head + "Sectors=5000000\n";
+    return {
         {"HugeCount",
          [bigCount](const fs::path& d) { WriteFile(d / "Zentavo.INI", bigCount); },
          [](const Outcome& run) {
@@ -353,48 +366,60 @@ std::vector<HostileRow> Rows() {
              EXPECT_TRUE(after.ends_with("\nSectors_10002=" + UnknownEntry + "\n"));
              EXPECT_EQ(Count(run.warnings, "far beyond"), 0) << run.warnings;
          }},
+    };
+}
+
+// Names that are no regular file, links, and files or directories only to read.
+std::vector<HostileRow> KindAndAccessRows() {
+    return {
         {"Directory",
          [](const fs::path& d) { fs::create_directory(d / "Zentavo.INI"); },
-         oneWarning("is not a regular file: not read, not replaced")},
+         OneWarning("is not a regular file: not read, not replaced")},
         {"Fifo",
          [](const fs::path& d) { ASSERT_EQ(::mkfifo((d / "Zentavo.INI").c_str(), 0644), 0); },
-         oneWarning("is not a regular file: not read, not replaced")},
+         OneWarning("is not a regular file: not read, not replaced")},
         {"DanglingLink",
          [](const fs::path& d) { fs::create_symlink("nowhere.ini", d / "Zentavo.INI"); },
-         oneWarning("is a symbolic link that leads to no file: left as it is")},
+         OneWarning("is a symbolic link that leads to no file: left as it is")},
         {"LoopingLinks",
          [](const fs::path& d) {
              fs::create_symlink("other.ini", d / "Zentavo.INI");
              fs::create_symlink("Zentavo.INI", d / "other.ini");
          },
-         oneWarning("is a symbolic link that leads to no file: left as it is")},
+         OneWarning("is a symbolic link that leads to no file: left as it is")},
         {"LinkToAFileOfAnotherUser",
          [](const fs::path& d) {
              WriteFile(d / "theirs.ini", Head + "Sectors=0\n");
              GiveTo(d / "theirs.ini", "nobody");
              fs::create_symlink("theirs.ini", d / "Zentavo.INI");
          },
-         oneWarning("belongs to another user: not followed"), false, true},
+         OneWarning("belongs to another user: not followed"), false, true},
         {"ReadOnlyFile",
          [](const fs::path& d) {
              WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a\n");
              fs::permissions(d / "Zentavo.INI", fs::perms::owner_read | fs::perms::group_read);
          },
-         savedNot("Permission denied")},
+         SavedNot("Permission denied")},
         {"ReadOnlyDirectory",
          [](const fs::path& d) {
              WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a\n");
              fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec |
                                     fs::perms::others_read | fs::perms::others_exec);
          },
-         savedNot("Permission denied")},
+         SavedNot("Permission denied")},
+    };
+}
+
+// Files and temporaries of other users, and the set-user-id bit.
+std::vector<HostileRow> OwnerRows() {
+    return {
         {"SetuidFileOfAnotherUser",
          [](const fs::path& d) {
              WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a,b,c\n");
              GiveTo(d / "Zentavo.INI", "nobody");
              ASSERT_EQ(::chmod((d / "Zentavo.INI").c_str(), 04755), 0);
          },
-         oneWarning("belongs to another user: not replaced"), false, true},
+         OneWarning("belongs to another user: not replaced"), false, true},
         {"OwnSetuidFileLosesTheBit",
          [](const fs::path& d) {
              WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a\n");
@@ -412,7 +437,7 @@ std::vector<HostileRow> Rows() {
              WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a,b,c\n");
              GiveTo(d / "Zentavo.INI", "daemon");
          },
-         oneWarning("belongs to another user: not replaced"), true, true},
+         OneWarning("belongs to another user: not replaced"), true, true},
         {"TemporariesOfKilledRuns",
          [](const fs::path& d) {
              WriteFile(d / "Zentavo.INI", Head + "Sectors=0\n");
@@ -430,6 +455,12 @@ std::vector<HostileRow> Rows() {
 }
              EXPECT_EQ(Names(run.directory), expected);
          }},
+    };
+}
+
+// Access control lists and extended attributes, kept as they were.
+std::vector<HostileRow> AttributeRows() {
+    return {
         {"AccessControlListKeptAndNobodyGainsARight",
          [](const fs::path& d) {
              const fs::path file = d / "Zentavo.INI";
@@ -477,6 +508,12 @@ std::vector<HostileRow> Rows() {
              }
              EXPECT_EQ(run.warnings, "");
          }},
+    };
+}
+
+// Other names that lead to the file or lie in wait for its temporaries.
+std::vector<HostileRow> OtherNameRows() {
+    return {
         {"HardLinkLeftAlone",
          [](const fs::path& d) {
              WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a\n");
@@ -528,6 +565,12 @@ std::vector<HostileRow> Rows() {
              EXPECT_EQ(ReadFile(run.directory / "../victim"), "never written\n");
              EXPECT_EQ(run.warnings, "");
          }},
+    };
+}
+
+// Another writer appending while the program saves.
+std::vector<HostileRow> OutsideWriterRows() {
+    return {
         {"OutsideAppenderDuringALargeSave",
          [](const fs::path& d) {
              std::string text = "[Other]\n";
@@ -562,6 +605,12 @@ std::vector<HostileRow> Rows() {
              }
              WriteFile(d / "../appended", std::to_string(n));
          }},
+    };
+}
+
+// Settings that would outgrow the memory or the size limit.
+std::vector<HostileRow> LimitRows() {
+    return {
         {"TinyEntriesUnderAnAddressSpaceLimit",
          [](const fs::path& d) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -601,6 +650,12 @@ std::vector<HostileRow> Rows() {
              EXPECT_EQ(Contents(run.directory), run.before);
              EXPECT_EQ(Count(run.warnings, "would grow larger than 64 MB: not replaced"), 1) << run.warnings;
          }},
+    };
+}
+
+// File systems and files that refuse the write.
+std::vector<HostileRow> RefusedWriteRows() {
+    return {
         {"FullFileSystem",
          [](const fs::path& d) {
              Mount(d, "size=1m");
@@ -654,6 +709,12 @@ std::vector<HostileRow> Rows() {
              EXPECT_EQ(Count(run.warnings, "could not be saved: left as it was (Permission denied)"), 1)
                  << run.warnings;
          }, true, true},
+    };
+}
+
+// A closed standard error, UTF-16 text, a date in the future.
+std::vector<HostileRow> OddCircumstanceRows() {
+    return {
         {"ClosedStandardError",
          [](const fs::path& d) { WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a\n"); },
          [](const Outcome& run) { EXPECT_EQ(OnlyTheFile(run), Head + "Sectors=1\nSectors_1=a,a,a\n"); },
@@ -678,7 +739,18 @@ std::vector<HostileRow> Rows() {
              EXPECT_EQ(OnlyTheFile(run), Head + "Sectors=1\nSectors_1=a,b,a\n");
          }},
     };
-    // clang-format on
+}
+// clang-format on
+
+std::vector<HostileRow> Rows() {
+    std::vector<HostileRow> rows;
+    for (const auto group :
+         {SizeRows, CountRows, KindAndAccessRows, OwnerRows, AttributeRows, OtherNameRows,
+          OutsideWriterRows, LimitRows, RefusedWriteRows, OddCircumstanceRows}) {
+        std::vector<HostileRow> some = group();
+        rows.insert(rows.end(), some.begin(), some.end());
+    }
+    return rows;
 }
 
 class HostileSettings : public ::testing::TestWithParam<HostileRow> {};
