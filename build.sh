@@ -23,7 +23,7 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 # configure_and_build PRESET [BUILD-OPTION...]: installs what the preset needs first.
 configure_and_build() {
     case "$1" in
-    dev) scripts/install-deps.sh build run ;;
+    run) scripts/install-deps.sh build run ;;
     fuzz) scripts/install-deps.sh fuzz ;;
     *) scripts/install-deps.sh test ;;
     esac
@@ -33,8 +33,8 @@ configure_and_build() {
 
 case "${1:-}" in
 run)
-    configure_and_build dev --target zentavo
-    exec build/dev/app/zentavo
+    configure_and_build run --target zentavo
+    exec build/run/app/zentavo
     ;;
 test)
     configure_and_build ci
