@@ -38,3 +38,16 @@ def descendants(node):
         if child is not None:
             yield child
             yield from descendants(child)
+
+
+def application(name):
+    """The running application of that name on the accessibility bus, or None. Asked afresh
+    each time: a name or tree read early (before the application had its name, or before the
+    window was complete) may still sit in the cache."""
+    import pyatspi
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None:
+            app.clear_cache()
+            if app.name.lower() == name:
+                return app
+    return None

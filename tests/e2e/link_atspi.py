@@ -13,7 +13,7 @@ import subprocess
 import sys
 import tempfile
 
-from desktop_session import HANG_GUARD, descendants, start_xvfb, wait_for
+from desktop_session import HANG_GUARD, application, descendants, start_xvfb, wait_for
 
 
 def fake_opener(folder):
@@ -46,18 +46,8 @@ def main():
     environment.pop("WAYLAND_DISPLAY", None)
     zentavo = subprocess.Popen([program], env=environment, cwd=work)
     try:
-        def application():
-            # Asked afresh each time: a name or tree read early (before the application had
-            # its name, or before the window was complete) may still sit in the cache.
-            for app in pyatspi.Registry.getDesktop(0):
-                if app is not None:
-                    app.clear_cache()
-                    if app.name.lower() == "zentavo":
-                        return app
-            return None
-
         def the_link():
-            app = application()
+            app = application("zentavo")
             if app is None:
                 return None
             links = [n for n in descendants(app) if n.getRole() == pyatspi.ROLE_LINK]

@@ -17,7 +17,7 @@ import sys
 import tempfile
 import threading
 
-from desktop_session import HANG_GUARD, descendants, start_xvfb, wait_for
+from desktop_session import HANG_GUARD, application, descendants, start_xvfb, wait_for
 
 
 class Speech:
@@ -115,25 +115,11 @@ def main():
         wait_for("Orca to start",
                  lambda: "Startup complete" in speech.log() or orca.poll() is not None)
         if orca.poll() is not None:
-            # Orca refuses to start beside another Orca of the same user.
-            others = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
-                                    capture_output=True, text=True).stdout.split()
-            if others:
-                print("another Orca of this user is running (%s): skipped" % " ".join(others))
-                return 77
             raise AssertionError("Orca ended at start with status %d" % orca.returncode)
         zentavo = subprocess.Popen([program], env=environment, cwd=work)
 
-        def application():
-            for app in pyatspi.Registry.getDesktop(0):
-                if app is not None:
-                    app.clear_cache()
-                    if app.name.lower() == "zentavo":
-                        return app
-            return None
-
         def named(role, name):
-            app = application()
+            app = application("zentavo")
             if app is None:
                 return None
             found = [n for n in descendants(app) if n.getRole() == role and n.name == name]
@@ -141,7 +127,7 @@ def main():
 
         calculate = wait_for("the Calculate button", lambda: named(pyatspi.ROLE_PUSH_BUTTON,
                                                                    "Calculate"))
-        app = application()
+        app = application("zentavo")
         frames = [n for n in app if n is not None]
         assert [f.getRole() for f in frames] == [pyatspi.ROLE_FRAME], \
             "top level %r" % [f.getRoleName() for f in frames]
