@@ -85,7 +85,6 @@ CommandLine ReadCommandLine(int argc, const char* const* argv, std::string_view 
         }
         const std::string_view name = OptionName(argument);
         const ToolkitOption* known = nullptr;
-        std::string_view value;
         bool joined = false;
         for (const ToolkitOption& option : ToolkitOptions) {
             const std::size_t equals = name.find('=');
@@ -95,7 +94,6 @@ CommandLine ReadCommandLine(int argc, const char* const* argv, std::string_view 
                 }
             } else if (equals != std::string_view::npos && name.substr(0, equals) == option.name) {
                 known = &option;
-                value = name.substr(equals + 1);
                 joined = true;
             } else if (option.value == Value::NextOrJoined && name == option.name) {
                 known = &option;
@@ -111,13 +109,7 @@ CommandLine ReadCommandLine(int argc, const char* const* argv, std::string_view 
                 line.status = Refuse(err, "option '" + std::string(argument) + "' needs a value");
                 return line;
             }
-            value = argv[++i];
-            line.toolkitArguments.emplace_back(value);
-        }
-        if (known->name == "platform") {
-            line.platform = value;
-        } else if (known->name == "display") {
-            line.display = value;
+            line.toolkitArguments.emplace_back(argv[++i]);
         }
     }
     if (first == "-h" || first == "--help") {

@@ -18,8 +18,6 @@
 struct CommandLine {
     std::optional<int> status;                 // set: end with this status, no window
     std::vector<std::string> toolkitArguments; // Qt's options with their values, in order
-    std::string platform;                      // the value of -platform, or empty
-    std::string display;                       // the value of -display, or empty
 };
 
 CommandLine ReadCommandLine(int argc, const char* const* argv, std::string_view version,

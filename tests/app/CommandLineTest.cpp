@@ -16,8 +16,6 @@ struct Row {
     std::string out;
     std::string err;
     std::vector<std::string> toolkit = {}; // what Qt is shown
-    std::string platform = {};
-    std::string display = {};
 };
 
 const std::string Usage =
@@ -62,16 +60,13 @@ const Row Rows[] = {
      std::nullopt,
      "",
      "",
-     {"-platform", "offscreen", "-reverse", "-qwindowgeometry", "+10+20"},
-     "offscreen"},
+     {"-platform", "offscreen", "-reverse", "-qwindowgeometry", "+10+20"}},
     {"TwoDashesAsQtTakesThem",
      {"--platform", "xcb", "--display", ":71"},
      std::nullopt,
      "",
      "",
-     {"--platform", "xcb", "--display", ":71"},
-     "xcb",
-     ":71"},
+     {"--platform", "xcb", "--display", ":71"}},
     {"StyleJoinedOrApart",
      {"-style=fusion", "-style", "windows", "-stylesheet=a.qss"},
      std::nullopt,
@@ -106,8 +101,6 @@ TEST(CommandLineTest, EachArgumentListGetsItsAnswer) {
         EXPECT_EQ(err.str(), row.err);
         if (!row.status || *row.status == 0) {
             EXPECT_EQ(line.toolkitArguments, row.toolkit);
-            EXPECT_EQ(line.platform, row.platform);
-            EXPECT_EQ(line.display, row.display);
         }
     }
 }
