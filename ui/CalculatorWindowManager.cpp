@@ -3,11 +3,11 @@
 #include "calc/Calculation.h"
 #include "frame/Zentavo.h"
 #include "platform/classes/ErrorClass.h"
-#include "platform/classes/ToolbarClass.h"
 #include "platform/runtime/Trace.h"
 #include "platform/toolkit/ToolkitEvents.h"
 #include "platform/toolkit/Window.h"
 #include "platform/toolkit/WindowDefinition.h"
+#include "platform/windows/ToolbarClass.h"
 #include "ui/ThisHyperActive.h"
 #include "ui/Zentavo003Controls.h"
 

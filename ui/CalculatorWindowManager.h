@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/classes/WindowManager.h"
+#include "platform/windows/WindowManager.h"
 
 struct CalculationValues;
 class ThisHyperActive;

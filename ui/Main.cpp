@@ -2,8 +2,8 @@
 
 #include "calc/Calculation.h"
 #include "frame/Zentavo.h"
-#include "platform/classes/ToolbarClass.h"
 #include "platform/toolkit/Window.h"
+#include "platform/windows/ToolbarClass.h"
 #include "ui/CalculatorWindowManager.h"
 #include "ui/ThisHyperActive.h"
 #include "ui/Zentavo003Window.h"

@@ -1,4 +1,4 @@
-#include "platform/classes/ToolbarClass.h"
+#include "platform/windows/ToolbarClass.h"
 
 void ToolbarClass::Init() {
     active_ = true;

@@ -1,8 +1,8 @@
-#include "platform/classes/WindowManager.h"
+#include "platform/windows/WindowManager.h"
 
-#include "platform/classes/ToolbarClass.h"
 #include "platform/toolkit/ToolkitEvents.h"
 #include "platform/toolkit/Window.h"
+#include "platform/windows/ToolbarClass.h"
 
 #include <QEventLoop>
 
