@@ -330,7 +330,7 @@ IniFile::Plan IniFile::PlanWrites(std::optional<Offset> section, const EntrySour
     if (section) {
         plan.lastWrite.resize(keys_.size(), 0);
     }
-    Slots addedSlots;
+    HashSlots addedSlots;
     std::string key;
     for (std::size_t entry = 0; entry < entries.Count(); ++entry) {
         key.assign(OneLine(entries.Key(entry)));

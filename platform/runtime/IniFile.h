@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/runtime/HashSlots.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -104,50 +106,6 @@ private:
         Offset valueSize;
     };
 
-    // Open addressing: each slot holds one more than an index into sections_ or keys_ (0 is an
-    // empty slot) at the place its name's hash picks; four bytes a slot, as the index of a
-    // file of tiny keys is most of what its reading costs. Indices are inserted in order from
-    // 0, so growing places them again in that order, asking `hashOf` for each one's hash: the
-    // names are then read front to back.
-    struct Slots {
-        std::vector<std::uint32_t> slots;
-        std::size_t used = 0;
-
-        template <typename HashOf> void Insert(std::size_t hash, Offset index, HashOf hashOf) {
-            if ((used + 1) * 2 > slots.size()) {
-                slots.assign(slots.empty() ? 16 : slots.size() * 2, 0);
-                for (Offset old = 0; old < used; ++old) {
-                    Place(hashOf(old), old);
-                }
-            }
-            Place(hash, index);
-            ++used;
-        }
-        void Place(std::size_t hash, Offset index) {
-            const std::size_t mask = slots.size() - 1;
-            std::size_t at = hash & mask;
-            while (slots[at] != 0) {
-                at = (at + 1) & mask;
-            }
-            slots[at] = index + 1;
-        }
-        // The index whose slot lies on this hash's probe run and that `matches`, if any.
-        template <typename Match>
-        std::optional<Offset> Find(std::size_t hash, Match matches) const {
-            if (slots.empty()) {
-                return std::nullopt;
-            }
-            const std::size_t mask = slots.size() - 1;
-            for (std::size_t at = hash & mask; slots[at] != 0; at = (at + 1) & mask) {
-                const Offset index = slots[at] - 1;
-                if (matches(index)) {
-                    return index;
-                }
-            }
-            return std::nullopt;
-        }
-    };
-
     struct ParseState;
     // Which entry last writes each key of the section, and the keys that are not there yet.
     struct Plan {
@@ -179,8 +137,8 @@ private:
     std::string text_;
     std::vector<Section> sections_;
     std::vector<Key> keys_;
-    Slots sectionSlots_;
-    Slots keySlots_;
+    HashSlots sectionSlots_;
+    HashSlots keySlots_;
     bool hasLines_ = false;
     bool lastUnended_ = false; // the last line has no line ending
     bool lastBlank_ = false;
