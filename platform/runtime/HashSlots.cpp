@@ -2,9 +2,9 @@
 
 namespace runtime {
 
-void HashSlots::Place(std::size_t hash, Index index) {
+void HashSlots::Place(std::uint64_t hash, Index index) {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t at = hash & mask;
+    auto at = static_cast<std::size_t>(hash & mask);
     while (slots_[at] != 0) {
         at = (at + 1) & mask;
     }

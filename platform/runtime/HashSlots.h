@@ -12,12 +12,13 @@ namespace runtime {
 // as the index of a settings file of tiny keys is most of what its reading costs. Indices are
 // inserted in order from 0, so growing places them again in that order, asking `hashOf` for
 // each one's hash: the names are then read front to back. The table keeps no names: `Find`
-// asks its caller whether an index is the one looked for.
+// asks its caller whether an index is the one looked for. Hashes are 64 bits wide on every
+// target; the low bits pick the slot.
 class HashSlots {
 public:
     using Index = std::uint32_t;
 
-    template <typename HashOf> void Insert(std::size_t hash, Index index, HashOf hashOf) {
+    template <typename HashOf> void Insert(std::uint64_t hash, Index index, HashOf hashOf) {
         if ((used_ + 1) * 2 > slots_.size()) {
             slots_.assign(slots_.empty() ? 16 : slots_.size() * 2, 0);
             for (Index old = 0; old < used_; ++old) {
@@ -29,12 +30,13 @@ public:
     }
 
     // The index whose slot lies on this hash's probe run and that `matches`, if any.
-    template <typename Match> std::optional<Index> Find(std::size_t hash, Match matches) const {
+    template <typename Match> std::optional<Index> Find(std::uint64_t hash, Match matches) const {
         if (slots_.empty()) {
             return std::nullopt;
         }
         const std::size_t mask = slots_.size() - 1;
-        for (std::size_t at = hash & mask; slots_[at] != 0; at = (at + 1) & mask) {
+        for (auto at = static_cast<std::size_t>(hash & mask); slots_[at] != 0;
+             at = (at + 1) & mask) {
             const Index index = slots_[at] - 1;
             if (matches(index)) {
                 return index;
@@ -44,7 +46,7 @@ public:
     }
 
 private:
-    void Place(std::size_t hash, Index index);
+    void Place(std::uint64_t hash, Index index);
 
     std::vector<std::uint32_t> slots_;
     std::size_t used_ = 0;

@@ -129,9 +129,9 @@ private:
     std::string_view Value(const Key& key) const;
     std::optional<Offset> FindSection(std::string_view name) const;
     std::optional<Offset> FindKey(Offset section, std::string_view name) const;
-    std::size_t KeyHash(Offset section, std::string_view name) const;
-    std::size_t SectionHash(Offset index) const;
-    std::size_t KeyHashOf(Offset index) const;
+    std::uint64_t KeyHash(Offset section, std::string_view name) const;
+    std::uint64_t SectionHash(Offset index) const;
+    std::uint64_t KeyHashOf(Offset index) const;
     std::string_view LineEnding() const;
 
     std::string text_;
