@@ -14,10 +14,10 @@ class Window;
 
 // Runs one window and dispatches its events to replaceable operations.
 //
-// Run() calls Init(); when Init answers 0 it runs the event loop (Ask) until the window
-// closes or a handler answers the fatal level; then Kill() in every case. Every event goes
-// to TakeEvent(): events of the window itself to TakeWindowEvent(), accepted events of a
-// control to TakeAccepted(), others get the toolkit's default handling. Handlers answer a
+// Run() calls Init(); when Init answers Level::Benign it runs the event loop (Ask) until the
+// window closes or a handler answers Level::Fatal; then Kill() in every case. Every event
+// goes to TakeEvent(): events of the window itself to TakeWindowEvent(), accepted events of
+// a control to TakeAccepted(), others get the toolkit's default handling. Handlers answer a
 // level code (toolkit::Level).
 class WindowManager {
 public:
