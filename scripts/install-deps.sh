@@ -21,7 +21,7 @@ declare -A groups=(
     [test]="libgtest-dev libgmock-dev libbenchmark-dev g++-multilib
             xvfb xauth xdotool openbox x11-utils weston qt6-wayland
             dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db shellcheck
-            dbus at-spi2-core python3-pyatspi dbus-daemon orca"
+            dbus at-spi2-core python3 python3-pyatspi dbus-daemon orca"
     [fuzz]="clang libclang-rt-14-dev libfuzzer-14-dev"
     [format]="clang-format clang-tidy shellcheck"
 )
