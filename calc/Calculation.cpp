@@ -103,12 +103,11 @@ bool Applies(const SolvingCase& solvingCase, const CalculationValues& values) {
 // Choice: a result that does not fit, or that was computed from an overflowed value, is
 // stored overflowed with the number it is limited to (its largest magnitude with its sign
 // when it is too large). Later steps compute from that number, and their results are
-// overflowed in turn, so what it is never reaches the user but stays deterministic.
+// overflowed in turn, so what it is never reaches the user but stays deterministic. A value
+// that the target refuses is overflowed too, so no earlier number can stay in its place.
 void Store(const Fraction& result, Decimal& target) {
     const Fraction::Cents rounded = result.ToCents(target.MaxCents());
-    if (rounded.fits && !result.Overflowed()) {
-        target.SetCents(rounded.cents);
-    } else {
+    if (!rounded.fits || result.Overflowed() || !target.SetCents(rounded.cents)) {
         target.SetOverflowed(rounded.cents);
     }
 }

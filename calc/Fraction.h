@@ -37,7 +37,7 @@ public:
     Fraction operator/(const Fraction& other) const noexcept;
 
     // The value in hundredths, rounded and limited to [-maxCents, maxCents].
-    Cents ToCents(std::int64_t maxCents) const noexcept;
+    [[nodiscard]] Cents ToCents(std::int64_t maxCents) const noexcept;
 
 private:
     Fraction(Wide numerator, Wide denominator, bool overflowed) noexcept;

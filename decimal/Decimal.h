@@ -25,7 +25,7 @@ public:
     bool Fits(std::int64_t cents) const noexcept;
     // Stores `cents` as a normal value and returns true, or leaves the value (and its mark)
     // as it was and returns false.
-    bool SetCents(std::int64_t cents) noexcept;
+    [[nodiscard]] bool SetCents(std::int64_t cents) noexcept;
     // Marks the value overflowed, holding `cents` limited to the capacity with its sign.
     void SetOverflowed(std::int64_t cents) noexcept;
     bool Overflowed() const noexcept { return overflowed_; }

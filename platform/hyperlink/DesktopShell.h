@@ -35,7 +35,7 @@ public:
     // to say that it cannot, and short enough that a report still reads as the click's.
     static constexpr std::chrono::milliseconds AnswerTime{3000};
 
-    int Open(const QString& file, Report report);
+    [[nodiscard]] int Open(const QString& file, Report report);
     // How many xdg-open processes started here have not exited yet.
     int Running() const;
     // How many of them are still within their answer time.

@@ -34,7 +34,7 @@ struct IniReading {
     IniProblem problem = IniProblem::None;
     std::shared_ptr<const IniFile> file;
 };
-IniReading ReadIniFile(std::string_view fileName);
+[[nodiscard]] IniReading ReadIniFile(std::string_view fileName);
 
 // Sets `key` in `section` to `value`, creating file, section and key as needed. The file is
 // replaced whole and atomically; when it cannot be, the result says why (with the system's

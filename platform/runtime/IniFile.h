@@ -74,8 +74,8 @@ public:
     // one by one, built in one pass. Empty optional when no value changes (the text stays as it
     // is). Names and values are blank-trimmed and cut at the first line feed, so a write can
     // never add a line of its own.
-    std::optional<std::string> Rewrite(std::string_view section,
-                                       std::span<const Entry> entries) const;
+    [[nodiscard]] std::optional<std::string> Rewrite(std::string_view section,
+                                                     std::span<const Entry> entries) const;
     // The same for entries that are made as they are asked for, so that a long list need not
     // be held twice: the plan keeps a few bytes per key of the file. A text that would be
     // longer than `limit` is not made: `tooLong` says so instead.
@@ -83,8 +83,8 @@ public:
         std::optional<std::string> text;
         bool tooLong = false;
     };
-    Rewriting Rewrite(std::string_view section, const EntrySource& entries,
-                      std::size_t limit) const;
+    [[nodiscard]] Rewriting Rewrite(std::string_view section, const EntrySource& entries,
+                                    std::size_t limit) const;
 
 private:
     using Offset = std::uint32_t;

@@ -27,7 +27,7 @@ struct ModuleDescription {
 // thread 1, and returns the exit code: 0, or 1 when the runtime refuses to start because a
 // process frame is already running (the main procedure and the hooks then do not run).
 // The caller keeps `modules` alive until RunProcess returns.
-int RunProcess(std::span<const ModuleDescription> modules, Hook mainProcedure);
+[[nodiscard]] int RunProcess(std::span<const ModuleDescription> modules, Hook mainProcedure);
 
 // Ends the running frame when the process exits while its main procedure runs (the toolkit
 // exits when it loses its display): runs `rest`, the part of the main procedure that would

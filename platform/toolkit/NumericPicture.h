@@ -24,7 +24,7 @@ enum class Quantity : std::uint8_t { Amount, Percent };
 class NumericPicture {
 public:
     // An unreadable picture gives std::nullopt.
-    static std::optional<NumericPicture> Parse(std::string_view picture);
+    [[nodiscard]] static std::optional<NumericPicture> Parse(std::string_view picture);
 
     int Width() const { return width_; }
     int Decimals() const { return decimals_; }
@@ -47,8 +47,9 @@ public:
     //   "12,50" is 12.50 in an English locale and "12.5" is 12.50 in a German one, but a text
     //   that both read ("1,234", "2.500") is always the locale's number.
     // - Digits past the decimals are accepted only when they are zeros: never rounded.
-    std::optional<std::int64_t> Read(std::string_view text, const NumberConventions& locale = {},
-                                     Quantity quantity = Quantity::Amount) const;
+    [[nodiscard]] std::optional<std::int64_t> Read(std::string_view text,
+                                                   const NumberConventions& locale = {},
+                                                   Quantity quantity = Quantity::Amount) const;
 
 private:
     NumericPicture(int width, int decimals, bool isSigned)

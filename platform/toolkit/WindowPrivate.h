@@ -61,8 +61,8 @@ struct Window::Private {
     // The field's text, when the user changed it, into its value; false when refused.
     bool CommitEntry(int id);
     // `text` into the field's value, whatever the field shows; false when refused.
-    bool CommitText(int id, const QString& text);
-    bool CommitAllEntries();
+    [[nodiscard]] bool CommitText(int id, const QString& text);
+    [[nodiscard]] bool CommitAllEntries();
     void Reject(int id);
     void Warn(int id, const QString& why);
     // Warn for a field that refused what it was given.

@@ -63,7 +63,7 @@ TEST(Process, ThreadsAreNumberedFromOneInEachRun) {
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
         MainThreadNumber = SecondNumber = ThirdNumber = 0;
-        runtime::RunProcess(Modules, &MainStartingTwoThreads);
+        EXPECT_EQ(runtime::RunProcess(Modules, &MainStartingTwoThreads), 0);
         EXPECT_EQ(MainThreadNumber, 1u);
         EXPECT_EQ(SecondNumber, 2u);
         EXPECT_EQ(ThirdNumber, 3u);

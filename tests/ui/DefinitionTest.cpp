@@ -162,12 +162,12 @@ TEST_F(Definition, EntriesAnnounceTheirLabels) {
 }
 
 TEST_F(Definition, EntriesAreBoundInDeclarationOrder) {
-    values.CostPrice.SetCents(15000);
-    values.ProfitLM.SetCents(5000);
-    values.SellingPrice.SetCents(20000);
-    values.GP_Markup.SetCents(3333);
-    values.GP_Margin.SetCents(2500);
-    values.CostPricePercent.SetCents(7500);
+    ASSERT_TRUE(values.CostPrice.SetCents(15000));
+    ASSERT_TRUE(values.ProfitLM.SetCents(5000));
+    ASSERT_TRUE(values.SellingPrice.SetCents(20000));
+    ASSERT_TRUE(values.GP_Markup.SetCents(3333));
+    ASSERT_TRUE(values.GP_Margin.SetCents(2500));
+    ASSERT_TRUE(values.CostPricePercent.SetCents(7500));
     window.Display();
     EXPECT_EQ(TextOf(Controls::CostPrice), QStringLiteral("150.00"));
     EXPECT_EQ(TextOf(Controls::ProfitLM), QStringLiteral("50.00"));

@@ -146,7 +146,7 @@ struct RejectRow {
 class WindowReject : public WindowTest, public ::testing::WithParamInterface<RejectRow> {};
 
 TEST_P(WindowReject, BadInputBeepsOnceKeepsTheOldValueAndDropsTheClick) {
-    amount.SetCents(4200);
+    ASSERT_TRUE(amount.SetCents(4200));
     window.Display();
     window.Select(Amount);
     QTest::keyClicks(Entry(Amount), QString::fromLatin1(GetParam().typed));
@@ -244,7 +244,7 @@ TEST_F(WindowTest, EveryFocusRouteSelectsTheWholeValue) {
     };
     for (const Route& route : routes) {
         SCOPED_TRACE(route.name);
-        amount.SetCents(4200);
+        ASSERT_TRUE(amount.SetCents(4200));
         window.Display();
         route.reach();
         ASSERT_TRUE(Entry(Amount)->hasFocus());
@@ -257,7 +257,7 @@ TEST_F(WindowTest, EveryFocusRouteSelectsTheWholeValue) {
 }
 
 TEST_F(WindowTest, RedisplayKeepsTheSelectionAndTheCaretUnlessTheTextChanges) {
-    amount.SetCents(4200);
+    ASSERT_TRUE(amount.SetCents(4200));
     window.Display();
     window.Select(Amount);
     Entry(Amount)->setSelection(1, 2);
@@ -267,7 +267,7 @@ TEST_F(WindowTest, RedisplayKeepsTheSelectionAndTheCaretUnlessTheTextChanges) {
     window.Display(Amount);
     EXPECT_EQ(Entry(Amount)->cursorPosition(), 3);
 
-    amount.SetCents(700);
+    ASSERT_TRUE(amount.SetCents(700));
     window.Display();
     EXPECT_EQ(Entry(Amount)->text(), QStringLiteral("7.00"));
 }
@@ -296,7 +296,7 @@ TEST_F(WindowTest, TypingIntoAFieldShowingZeroGivesExactlyTheNumberTyped) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         alerts.Clear();
-        amount.SetCents(row.shown);
+        ASSERT_TRUE(amount.SetCents(row.shown));
         window.Display();
         window.Select(Amount);
         Entry(Amount)->setCursorPosition(row.caret);
@@ -449,7 +449,7 @@ TEST_F(WindowTest, TextBroughtByTheMouseIsTheWholeValue) {
             SCOPED_TRACE(std::string(route.name) + ": " + row.name);
             alerts.Clear();
             seen.clear();
-            amount.SetCents(2000);
+            ASSERT_TRUE(amount.SetCents(2000));
             window.Display();
             window.Select(Big);
             Entry(Amount)->setCursorPosition(2);
@@ -550,7 +550,7 @@ TEST_F(WindowTest, InputLongerThanAFieldHoldsIsRefusedWhole) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         alerts.Clear();
-        amount.SetCents(4200);
+        ASSERT_TRUE(amount.SetCents(4200));
         window.Display();
         window.Select(Amount);
         QApplication::clipboard()->setText(QString(row.zeros, QLatin1Char('0')) + QLatin1Char('5'));
