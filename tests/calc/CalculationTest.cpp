@@ -145,6 +145,21 @@ const Row Rows[] = {
     {"LargestNegativeCostOverflows", {"-9999999.99", "0.00", "0.00", "-99999.99", "0.00", "0.00"},
      Press::Calculate, {"-9999999.99", "#-99999.99", "#99999.99", "-99999.99", "#-100.00", "#200.00"}, 0},
 
+    // One cent past a result's capacity overflows it, as far past does. (The cost price and
+    // the cost price % hold 9 digits, more than any result from values that fit can reach.)
+    {"Case5ProfitAtItsCapacityFits", {"-0.01", "99999.98", "0.00", "0.00", "0.00", "0.00"},
+     Press::Calculate, {"-0.01", "99999.98", "99999.99", "#-99999.99", "100.00", "0.00"}, 0},
+    {"Case5ProfitOneCentPastItsCapacity", {"-0.01", "99999.99", "0.00", "0.00", "0.00", "0.00"},
+     Press::Calculate, {"-0.01", "99999.99", "#99999.99", "#-99999.99", "#100.00", "#0.00"}, 0},
+    {"Case5NegativeProfitOneCentPastItsCapacity", {"0.01", "-99999.99", "0.00", "0.00", "0.00", "0.00"},
+     Press::Calculate, {"0.01", "-99999.99", "#-99999.99", "#-99999.99", "#100.00", "#0.00"}, 0},
+    {"Case3SellingPriceOneCentPastItsCapacity", {"99999.99", "0.00", "0.01", "0.00", "0.00", "0.00"},
+     Press::Calculate, {"99999.99", "#99999.99", "0.01", "0.00", "#0.00", "#100.00"}, 0},
+    {"Case3MarkupOneCentPastItsCapacity", {"0.01", "0.00", "10.00", "0.00", "0.00", "0.00"},
+     Press::Calculate, {"0.01", "10.01", "10.00", "#99999.99", "99.90", "0.10"}, 0},
+    {"Case5MarginOneCentPastItsCapacity", {"-9.99", "0.01", "0.00", "0.00", "0.00", "0.00"},
+     Press::Calculate, {"-9.99", "0.01", "10.00", "-100.10", "#99999.99", "#-99899.99"}, 0},
+
     // An overflowed value left from an earlier Calculate counts as given, never as zero.
     {"OverflowedInputOverflowsWhatFollows", {"1000.00", "#99999.99", "0.00", "0.00", "0.00", "0.00"},
      Press::Calculate, {"1000.00", "#99999.99", "#98999.99", "#9900.00", "#99.00", "#1.00"}, 0},
