@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <cstdio>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,13 +20,18 @@ struct HeldMessage {
     QString text;
 };
 
-struct Held {
-    PlatformStart::CannotStart cannotStart;
+} // namespace
+
+struct PlatformStart::Held {
+    CannotStart cannotStart;
     QtMessageHandler previous = nullptr;
     std::vector<HeldMessage> messages;
 };
 
-Held* Current = nullptr;
+namespace {
+
+// The living PlatformStart's, for the message handler, which Qt calls without an object.
+PlatformStart::Held* Current = nullptr;
 
 // Qt names each platform it could not start in a message of this category, the reason in
 // the message before it: 'Could not load the Qt platform plugin "xcb" in "" even though it
@@ -75,9 +81,10 @@ void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text
 
 } // namespace
 
-PlatformStart::PlatformStart(CannotStart cannotStart) {
-    Current = new Held{std::move(cannotStart), nullptr, {}};
-    Current->previous = qInstallMessageHandler(&Hold);
+PlatformStart::PlatformStart(CannotStart cannotStart)
+    : held_(std::make_unique<Held>(Held{std::move(cannotStart), nullptr, {}})) {
+    Current = held_.get();
+    held_->previous = qInstallMessageHandler(&Hold);
 }
 
 PlatformStart::~PlatformStart() {
@@ -85,12 +92,13 @@ PlatformStart::~PlatformStart() {
 }
 
 void PlatformStart::Started() {
-    if (Current == nullptr) {
+    if (!held_) {
         return;
     }
-    qInstallMessageHandler(Current->previous);
-    for (const HeldMessage& message : Current->messages) {
+    qInstallMessageHandler(held_->previous);
+    for (const HeldMessage& message : held_->messages) {
         Replay(message);
     }
-    delete std::exchange(Current, nullptr);
+    Current = nullptr;
+    held_.reset();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 // Whether the program can have a window at all is the toolkit's own choice to make: Qt
@@ -23,4 +24,10 @@ public:
 
     // The toolkit is up: the messages held back go out, and later ones go straight out.
     void Started();
+
+    // What is held back until Started(); Display.cpp's own.
+    struct Held;
+
+private:
+    std::unique_ptr<Held> held_;
 };
