@@ -68,8 +68,9 @@ public:
     void SetResetOnGainFocus(bool on) { resetOnGainFocus_ = on; }
     ErrorClass* Errors() const { return errors_; }
     void SetErrors(ErrorClass& errors) { errors_ = &errors; }
-    // The navigation request the toolbar may change; Init links the manager's own.
-    std::int32_t& LinkedVCRRequest() const { return *vcrRequest_; }
+    // The navigation request the toolbar may change (through TakeEvent, not through this);
+    // Init links the manager's own.
+    std::int32_t LinkedVCRRequest() const { return *vcrRequest_; }
     void LinkVCRRequest(std::int32_t& request) { vcrRequest_ = &request; }
     ToolbarClass* Toolbar() const { return toolbar_; }
 
