@@ -64,6 +64,68 @@ std::string_view OptionName(std::string_view argument) {
     return argument;
 }
 
+bool IsOwnOption(std::string_view argument) {
+    return argument == "-h" || argument == "--help" || argument == "-V" || argument == "--version";
+}
+
+// The toolkit's option that `name` gives, if any, and whether its value came joined to it
+// ("style=fusion").
+struct KnownOption {
+    const ToolkitOption* option = nullptr;
+    bool joined = false;
+};
+
+KnownOption FindToolkitOption(std::string_view name) {
+    const std::size_t equals = name.find('=');
+    for (const ToolkitOption& option : ToolkitOptions) {
+        if (option.value == Value::None || option.value == Value::Next) {
+            if (name == option.name) {
+                return {&option, false};
+            }
+        } else if (equals != std::string_view::npos && name.substr(0, equals) == option.name) {
+            return {&option, true};
+        } else if (option.value == Value::NextOrJoined && name == option.name) {
+            return {&option, false};
+        }
+    }
+    return {};
+}
+
+// Keeps the toolkit's option at argv[at], and the value after it when it takes one, for the
+// toolkit; `at` is left on the last argument taken. Anything else ends the line with a
+// refusal.
+bool KeepToolkitOption(int argc, const char* const* argv, int& at, CommandLine& line,
+                       std::ostream& err) {
+    const std::string_view argument = argv[at];
+    const KnownOption known = FindToolkitOption(OptionName(argument));
+    if (known.option == nullptr) {
+        line.status = RefuseArgument(err, argument);
+        return false;
+    }
+    line.toolkitArguments.emplace_back(argument);
+    if (known.option->value == Value::None || known.joined) {
+        return true;
+    }
+    if (at + 1 >= argc) {
+        line.status = Refuse(err, "option '" + std::string(argument) + "' needs a value");
+        return false;
+    }
+    line.toolkitArguments.emplace_back(argv[++at]);
+    return true;
+}
+
+// What the first of the program's own options asks for, if one was given.
+void Answer(std::string_view first, std::string_view version, std::ostream& out,
+            CommandLine& line) {
+    if (first == "-h" || first == "--help") {
+        out << Usage;
+        line.status = Success;
+    } else if (!first.empty()) {
+        out << "Zentavo " << version << '\n';
+        line.status = Success;
+    }
+}
+
 } // namespace
 
 int RefuseArgument(std::ostream& err, std::string_view argument) {
@@ -78,46 +140,12 @@ CommandLine ReadCommandLine(int argc, const char* const* argv, std::string_view 
     std::string_view first; // the first of the program's own options
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
-        if (argument == "-h" || argument == "--help" || argument == "-V" ||
-            argument == "--version") {
+        if (IsOwnOption(argument)) {
             first = first.empty() ? argument : first;
-            continue;
-        }
-        const std::string_view name = OptionName(argument);
-        const ToolkitOption* known = nullptr;
-        bool joined = false;
-        for (const ToolkitOption& option : ToolkitOptions) {
-            const std::size_t equals = name.find('=');
-            if (option.value == Value::None || option.value == Value::Next) {
-                if (name == option.name) {
-                    known = &option;
-                }
-            } else if (equals != std::string_view::npos && name.substr(0, equals) == option.name) {
-                known = &option;
-                joined = true;
-            } else if (option.value == Value::NextOrJoined && name == option.name) {
-                known = &option;
-            }
-        }
-        if (known == nullptr) {
-            line.status = RefuseArgument(err, argument);
+        } else if (!KeepToolkitOption(argc, argv, i, line, err)) {
             return line;
         }
-        line.toolkitArguments.emplace_back(argument);
-        if (known->value != Value::None && !joined) {
-            if (i + 1 >= argc) {
-                line.status = Refuse(err, "option '" + std::string(argument) + "' needs a value");
-                return line;
-            }
-            line.toolkitArguments.emplace_back(argv[++i]);
-        }
     }
-    if (first == "-h" || first == "--help") {
-        out << Usage;
-        line.status = Success;
-    } else if (!first.empty()) {
-        out << "Zentavo " << version << '\n';
-        line.status = Success;
-    }
+    Answer(first, version, out, line);
     return line;
 }
