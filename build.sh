@@ -69,6 +69,7 @@ package)
     scripts/make-package.sh build/package -DCMAKE_BUILD_TYPE=Release
     ;;
 format)
+    scripts/install-deps.sh format
     git ls-files '*.cpp' '*.h' | xargs clang-format -i
     ;;
 format-check)
