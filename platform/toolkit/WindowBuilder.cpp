@@ -206,6 +206,10 @@ QWidget* Window::Private::BuildEntry(const ControlDef& control, ControlState& st
             return;
         }
         State(id)->focused = focused;
+        if (focused) {
+            // Back in the field, the user sees what it holds; the mark has done its work.
+            State(id)->marked = false;
+        }
         ApplyColors(id);
     };
     QObject::connect(entry, &EntryControl::focusGained, entry,
@@ -218,6 +222,11 @@ QWidget* Window::Private::BuildEntry(const ControlDef& control, ControlState& st
         }
     });
     QObject::connect(entry, &EntryControl::refused, entry, [this, id] { WarnRefused(id); });
+    QObject::connect(entry, &QLineEdit::textEdited, entry, [this, id] {
+        if (!queue.Finished()) {
+            Mark(id, false);
+        }
+    });
     QObject::connect(entry, &EntryControl::textBrought, entry,
                      [this, id, entry](const QString& text) {
                          if (!queue.Finished() && CommitText(id, text) && entry->hasFocus()) {

@@ -38,6 +38,9 @@ struct ControlState {
     std::optional<NumericPicture> picture;
     bool focused = false;
     bool warned = false; // flashing in the warning colours
+    // Refused what it was given and shows the value it kept: in the warning colours, with a
+    // border, until the user edits it or gives it the focus, or it shows another value.
+    bool marked = false;
 };
 
 struct Window::Private {
@@ -64,6 +67,7 @@ struct Window::Private {
     bool CommitText(int id, const QString& text);
     bool CommitAllEntries();
     void Reject(int id);
+    void Mark(int id, bool marked);
     void Warn(int id, const QString& why);
     // Warn for a field that refused what it was given.
     void WarnRefused(int id);
@@ -94,7 +98,8 @@ struct Window::Private {
     int timerHundredths = 0;
     int acceptAll = 0;
     bool open = false;
-    // A field has just rejected its input; the button press that took the focus is dropped.
+    // A field has just rejected its input; the button press that took the focus from it is
+    // dropped, so that nothing acts on a value the user did not give.
     bool refusePress = false;
 };
 
