@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -216,10 +217,21 @@ void Window::Private::Reject(int id) {
     const auto* entry = static_cast<const EntryControl*>(State(id)->widget);
     Warn(id, entry->accessibleName() + RefusedSpoken + KeptSpoken + entry->SpokenText());
     Mark(id, true);
-    // The focus goes where the user sent it, so that what is typed next lands there; the
-    // press of a button that took it does not act on the value the field kept.
-    refusePress = true;
-    QTimer::singleShot(0, top.get(), [this] { refusePress = false; });
+    // The focus goes where the user sent it, so that what is typed next lands there; a
+    // button pressed to take it does not act on the value the field kept. That press comes
+    // right after the focus, so input already waiting behind it is never dropped.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        pressRefused = QApplication::focusWidget();
+        QTimer::singleShot(0, top.get(), [this] { pressRefused = nullptr; });
+    }
+}
+
+bool Window::Private::DropsPress(int button) {
+    const bool drops = pressRefused != nullptr && pressRefused == State(button)->widget;
+    if (drops) {
+        pressRefused = nullptr;
+    }
+    return drops;
 }
 
 void Window::Private::Mark(int id, bool marked) {

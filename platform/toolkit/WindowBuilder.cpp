@@ -247,7 +247,7 @@ QWidget* Window::Private::BuildEntry(const ControlDef& control, ControlState& st
 }
 
 QWidget* Window::Private::BuildButton(const ControlDef& control, ControlState& state, int id) {
-    auto* button = new ButtonControl(top.get(), [this] { return refusePress; });
+    auto* button = new ButtonControl(top.get(), [this, id] { return DropsPress(id); });
     button->setText(FromWindows1252(control.text));
     button->setFont(ResolveFont(control.font, def.font));
     if (!control.image.empty()) {

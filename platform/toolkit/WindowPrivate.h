@@ -68,6 +68,8 @@ struct Window::Private {
     bool CommitAllEntries();
     void Reject(int id);
     void Mark(int id, bool marked);
+    // Whether the press that `button` is being given is the one to drop; asked once a press.
+    bool DropsPress(int button);
     void Warn(int id, const QString& why);
     // Warn for a field that refused what it was given.
     void WarnRefused(int id);
@@ -98,9 +100,9 @@ struct Window::Private {
     int timerHundredths = 0;
     int acceptAll = 0;
     bool open = false;
-    // A field has just rejected its input; the button press that took the focus from it is
-    // dropped, so that nothing acts on a value the user did not give.
-    bool refusePress = false;
+    // The button whose press took the focus from a field that then refused its input: that
+    // press is dropped, so that nothing acts on a value the user did not give.
+    const QWidget* pressRefused = nullptr;
 };
 
 } // namespace toolkit

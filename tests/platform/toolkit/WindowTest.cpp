@@ -253,6 +253,19 @@ TEST_F(WindowTest, ARefusedFieldLetsTheFocusGoWhereItWasSentAndStaysMarked) {
     }
 }
 
+// Only the press that took the focus from the refusing field is dropped: one that follows
+// a refusal by Tab, before anything else has run (input that was waiting), is a press.
+TEST_F(WindowTest, APressRightAfterARefusalByTabIsAnOrdinaryPress) {
+    window.Select(Amount);
+    QTest::keyClicks(Entry(Amount), QStringLiteral("x"));
+    QTest::keyClick(Entry(Amount), Qt::Key_Tab);
+    QTest::keyClicks(Entry(Big), QStringLiteral("5"));
+    QTest::mouseClick(window.Control(Go), Qt::LeftButton);
+    EXPECT_EQ(ControlEvents(), (Seen{{Events::Accepted, Big}, {Events::Accepted, Go}}));
+    EXPECT_EQ(big.Cents(), 500);
+    EXPECT_EQ(alerts.Beeps().size(), 1u);
+}
+
 // The mark belongs to the value the field kept: another value the program shows in the field
 // takes it off; showing the same one again does not.
 TEST_F(WindowTest, TheMarkGoesWithTheValueTheFieldKept) {
