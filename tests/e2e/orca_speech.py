@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """What a screen reader says about the real program: Orca, with speech off and its debug
 output on, beside the program on a private Xvfb server, inside the D-Bus session this script
-runs in. The results of Calculate, the reasons for refusals and a field reached by Tab (its
-value once) must be spoken, and the window must be a frame with nothing unnamed in it. What
+runs in. The results of Calculate, the reasons for refusals with the value kept, a field reached by
+Tab (its value once) and, after a refusal left by a click, the field the click reached must be
+spoken, and the window must be a frame with nothing unnamed in it. What
 Orca said when Tab reached a field is printed.
 
 Run inside its own D-Bus session: dbus-run-session -- orca_speech.py PROGRAM
@@ -172,6 +173,26 @@ def main():
         keys("type", "abc")
         keys("key", "Tab")
         speech.wait_for("a refused entry", "not a number this field can hold")
+
+        # Left by a click: the reason and the value kept, then the field the click reached,
+        # which has the focus for what is typed next.
+        wait_for("Tab to reach Mark Up%", lambda: named(pyatspi.ROLE_TEXT, "Mark Up%")
+                 .getState().contains(pyatspi.STATE_FOCUSED))
+        speech.mark()
+        keys("type", "abc")
+        margin = named(pyatspi.ROLE_TEXT, "Margin %")
+        x, y, w, h = margin.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        keys("mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
+        speech.wait_for("the field the click reached", "Margin %")
+        said = speech.since_last()
+        refusal = [i for i, s in enumerate(said)
+                   if "Mark Up%: not a number this field can hold, still 0.00" in s]
+        reached_by_click = [i for i, s in enumerate(said) if s.startswith("Margin %")]
+        assert refusal and reached_by_click and refusal[0] < reached_by_click[0], \
+            "after a refusal left by a click: %r" % said
+        wait_for("the focus in Margin %", lambda: margin.getState()
+                 .contains(pyatspi.STATE_FOCUSED))
+        print("Orca said, on a click that left a refusing field: %r" % said)
         print("Orca said, on Tab: %r" % reached)
         for line in speech.all():
             if "notification" in line:
