@@ -267,7 +267,7 @@ TEST_F(WindowTest, APressRightAfterARefusalByTabIsAnOrdinaryPress) {
 }
 
 // The mark belongs to the value the field kept: another value the program shows in the field
-// takes it off; showing the same one again does not.
+// takes it off; showing the same one again does not, nor does a dark desktop change it.
 TEST_F(WindowTest, TheMarkGoesWithTheValueTheFieldKept) {
     amount.SetCents(4200);
     window.Display();
@@ -279,6 +279,11 @@ TEST_F(WindowTest, TheMarkGoesWithTheValueTheFieldKept) {
     QTest::qWait(700);
     window.Display();
     EXPECT_EQ(LooksOf(Entry(Amount)), Marked) << "the same value shown again";
+    {
+        const DarkDesktop dark;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(LooksOf(Entry(Amount)), Marked) << "on a dark desktop";
+    }
     amount.SetCents(100);
     window.Display();
     EXPECT_EQ(LooksOf(Entry(Amount)), own) << "another value shown";
