@@ -169,15 +169,25 @@ def main():
         calculate.queryAction().doAction(0)
         speech.wait_for("a refused Calculate", "enter two values that an orange line joins")
 
+        # Left by Tab, and then by a click: the reason and the value kept, then the field
+        # reached, which has the focus for what is typed next.
+        def refusal_then(said, refusal, reached):
+            refused = [i for i, s in enumerate(said) if refusal in s]
+            came = [i for i, s in enumerate(said) if s.startswith(reached)]
+            assert refused and came and refused[0] < came[0], \
+                "after a refusal, then %s: %r" % (reached, said)
+
         speech.mark()
         keys("type", "abc")
         keys("key", "Tab")
         speech.wait_for("a refused entry", "not a number this field can hold")
-
-        # Left by a click: the reason and the value kept, then the field the click reached,
-        # which has the focus for what is typed next.
-        wait_for("Tab to reach Mark Up%", lambda: named(pyatspi.ROLE_TEXT, "Mark Up%")
+        speech.wait_for("Tab to Mark Up%", "Mark Up%")
+        refusal_then(speech.since_last(),
+                     "Selling Price: not a number this field can hold, still 0.00", "Mark Up%")
+        wait_for("the focus in Mark Up%", lambda: named(pyatspi.ROLE_TEXT, "Mark Up%")
                  .getState().contains(pyatspi.STATE_FOCUSED))
+        print("Orca said, on a Tab that left a refusing field: %r" % speech.since_last())
+
         speech.mark()
         keys("type", "abc")
         margin = named(pyatspi.ROLE_TEXT, "Margin %")
@@ -185,11 +195,7 @@ def main():
         keys("mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
         speech.wait_for("the field the click reached", "Margin %")
         said = speech.since_last()
-        refusal = [i for i, s in enumerate(said)
-                   if "Mark Up%: not a number this field can hold, still 0.00" in s]
-        reached_by_click = [i for i, s in enumerate(said) if s.startswith("Margin %")]
-        assert refusal and reached_by_click and refusal[0] < reached_by_click[0], \
-            "after a refusal left by a click: %r" % said
+        refusal_then(said, "Mark Up%: not a number this field can hold, still 0.00", "Margin %")
         wait_for("the focus in Margin %", lambda: margin.getState()
                  .contains(pyatspi.STATE_FOCUSED))
         print("Orca said, on a click that left a refusing field: %r" % said)
