@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QValidator>
@@ -162,6 +163,13 @@ int EntryControl::CharactersAcross(QChar c) const {
     return std::max(1, (contents.width() - spare) / std::max(1, metrics.horizontalAdvance(c)));
 }
 
+void EntryControl::SetBorder(const QColor& color) {
+    if (color != border_) {
+        border_ = color;
+        update();
+    }
+}
+
 void EntryControl::focusInEvent(QFocusEvent* event) {
     {
         // The line edit selects on its own for some reasons, this field for more.
@@ -183,6 +191,19 @@ void EntryControl::focusOutEvent(QFocusEvent* event) {
         Q_EMIT acceptRequested();
     }
     Q_EMIT focusLost();
+}
+
+void EntryControl::paintEvent(QPaintEvent* event) {
+    QLineEdit::paintEvent(event);
+    if (border_.isValid()) {
+        // Two pixels: a shape that is seen where a colour alone is not.
+        constexpr int Width = 2;
+        QPainter painter(this);
+        painter.setPen(QPen(border_, Width));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(
+            QRectF(rect()).adjusted(Width / 2.0, Width / 2.0, -Width / 2.0, -Width / 2.0));
+    }
 }
 
 void EntryControl::keyPressEvent(QKeyEvent* event) {

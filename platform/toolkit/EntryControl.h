@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QLineEdit>
 
 namespace toolkit {
@@ -44,6 +45,9 @@ public:
     void FocusSelected(Qt::FocusReason reason);
     // How many `c` fill the visible width of the field.
     int CharactersAcross(QChar c) const;
+    // A border of `color` just inside the field's edge, drawn over its frame; an invalid
+    // colour takes it away.
+    void SetBorder(const QColor& color);
 
 Q_SIGNALS:
     void focusGained();
@@ -57,6 +61,7 @@ Q_SIGNALS:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -77,6 +82,7 @@ private:
 
     bool selectOnRelease_ = false;
     bool blank_ = false;
+    QColor border_;
     QString spoken_; // empty while the text speaks for itself
 };
 

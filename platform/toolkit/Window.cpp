@@ -15,6 +15,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -38,6 +39,8 @@ constexpr QChar OverflowMark = QLatin1Char('#');
 constexpr auto TooLargeSpoken = QLatin1StringView("too large for this field");
 // Why a field refused what it was given, after the field's name.
 constexpr auto RefusedSpoken = QLatin1StringView(": not a number this field can hold");
+// Before the value that a field kept when it refused what it was given.
+constexpr auto KeptSpoken = QLatin1StringView(", still ");
 // Long enough to be seen from the corner of an eye, short enough not to be in the way.
 constexpr int FlashMilliseconds = 500;
 
@@ -107,7 +110,8 @@ void Window::Private::ApplyColors(int id) {
     QPalette palette = top->palette();
     std::uint32_t text = state.textColor;
     std::uint32_t background = state.background;
-    if (state.kind == ControlKind::Entry && state.warned && def.warningBackground != NoColor) {
+    const bool warning = state.warned || state.marked;
+    if (state.kind == ControlKind::Entry && warning && def.warningBackground != NoColor) {
         text = def.warningColor;
         background = def.warningBackground;
     } else if (state.kind == ControlKind::Entry && state.focused && state.def != nullptr &&
@@ -132,6 +136,8 @@ void Window::Private::ApplyColors(int id) {
         SetEnabledColor(palette, QPalette::Base, ToQColor(field));
         // Selected text stays readable: the field's own colour, a little darker.
         SetEnabledColor(palette, QPalette::Highlight, ToQColor(field).darker(130));
+        static_cast<EntryControl*>(widget)->SetBorder(
+            state.marked && def.warningBackground != NoColor ? ToQColor(text) : QColor());
         break;
     }
     case ControlKind::Button:
@@ -191,6 +197,7 @@ bool Window::Private::CommitText(int id, const QString& text) {
         Reject(id);
         return false;
     }
+    Mark(id, false);
     ShowValue(id);
     Deliver(Events::Accepted, id);
     return true;
@@ -206,17 +213,33 @@ bool Window::Private::CommitAllEntries() {
 }
 
 void Window::Private::Reject(int id) {
-    WarnRefused(id);
     ShowValue(id);
-    // The focus has already moved (or is moving) to what took it; the press that took it
-    // is refused, and once the current input is through the field gets the focus back.
-    refusePress = true;
-    QTimer::singleShot(0, top.get(), [this, id] {
-        refusePress = false;
-        if (!queue.Finished()) {
-            static_cast<EntryControl*>(State(id)->widget)->FocusSelected(Qt::OtherFocusReason);
-        }
-    });
+    const auto* entry = static_cast<const EntryControl*>(State(id)->widget);
+    Warn(id, entry->accessibleName() + RefusedSpoken + KeptSpoken + entry->SpokenText());
+    Mark(id, true);
+    // The focus goes where the user sent it, so that what is typed next lands there; a
+    // button pressed to take it does not act on the value the field kept. That press comes
+    // right after the focus, so input already waiting behind it is never dropped.
+    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
+        pressRefused = QApplication::focusWidget();
+        QTimer::singleShot(0, top.get(), [this] { pressRefused = nullptr; });
+    }
+}
+
+bool Window::Private::DropsPress(int button) {
+    const bool drops = pressRefused != nullptr && pressRefused == State(button)->widget;
+    if (drops) {
+        pressRefused = nullptr;
+    }
+    return drops;
+}
+
+void Window::Private::Mark(int id, bool marked) {
+    ControlState& state = *State(id);
+    if (state.marked != marked) {
+        state.marked = marked;
+        ApplyColors(id);
+    }
 }
 
 void Window::Private::Warn(int id, const QString& why) {
@@ -362,7 +385,13 @@ void Window::Display(int control) {
     for (std::size_t i = 0; i < d_->controls.size(); ++i) {
         const int id = static_cast<int>(i) + 1;
         if (d_->controls[i].kind == ControlKind::Entry && (control == WindowId || control == id)) {
+            const auto* entry = static_cast<const QLineEdit*>(d_->controls[i].widget);
+            const QString before = entry->text();
             d_->ShowValue(id);
+            // A value the program put in place of the one kept is no longer the refusal's.
+            if (entry->text() != before) {
+                d_->Mark(id, false);
+            }
         }
     }
 }

@@ -31,8 +31,11 @@ class QWidget;
 // accepted (Enter, leaving the field, or a button pressed while the field holds typed
 // text), before the entry's accepted event and before the accepted event of the button.
 // Input that is not a number or does not fit the bound value is rejected: the warning
-// (Warn) for that field, the field shows the value it had and keeps the focus, and the
-// press of the button that took the focus away is dropped.
+// (Warn) for that field, spoken with the value it kept, and the field shows that value. The
+// focus stays where the user sent it (Enter leaves it in the field), so what is typed next
+// lands there; only the press of a button that took it is dropped. The field stays in the
+// warning colours, with a border of the warning text colour, until the user edits it or
+// gives it the focus, or the program shows another value in it.
 //
 // Controls are addressed by identifier: 1.. in declaration order, regions created at run
 // time after those. Positions are pixels in the window's client area.

@@ -206,6 +206,10 @@ QWidget* Window::Private::BuildEntry(const ControlDef& control, ControlState& st
             return;
         }
         State(id)->focused = focused;
+        if (focused) {
+            // Back in the field, the user sees what it holds; the mark has done its work.
+            State(id)->marked = false;
+        }
         ApplyColors(id);
     };
     QObject::connect(entry, &EntryControl::focusGained, entry,
@@ -218,6 +222,11 @@ QWidget* Window::Private::BuildEntry(const ControlDef& control, ControlState& st
         }
     });
     QObject::connect(entry, &EntryControl::refused, entry, [this, id] { WarnRefused(id); });
+    QObject::connect(entry, &QLineEdit::textEdited, entry, [this, id] {
+        if (!queue.Finished()) {
+            Mark(id, false);
+        }
+    });
     QObject::connect(entry, &EntryControl::textBrought, entry,
                      [this, id, entry](const QString& text) {
                          if (!queue.Finished() && CommitText(id, text) && entry->hasFocus()) {
@@ -238,7 +247,7 @@ QWidget* Window::Private::BuildEntry(const ControlDef& control, ControlState& st
 }
 
 QWidget* Window::Private::BuildButton(const ControlDef& control, ControlState& state, int id) {
-    auto* button = new ButtonControl(top.get(), [this] { return refusePress; });
+    auto* button = new ButtonControl(top.get(), [this, id] { return DropsPress(id); });
     button->setText(FromWindows1252(control.text));
     button->setFont(ResolveFont(control.font, def.font));
     if (!control.image.empty()) {

@@ -95,7 +95,9 @@ struct WindowDef {
     FontSpec font{};
     std::uint32_t background = NoColor;
     // Text and background of a field that refused its input or of every field after a
-    // refused request, for a moment (Window::Warn); NoColor: no flash.
+    // refused request, for a moment (Window::Warn); NoColor: no flash. A field that refused
+    // what it was given keeps them, with a border of the text colour, until it is edited or
+    // given the focus (Window's entries).
     std::uint32_t warningColor = NoColor;
     std::uint32_t warningBackground = NoColor;
     int w = 0;

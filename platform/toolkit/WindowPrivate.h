@@ -38,6 +38,9 @@ struct ControlState {
     std::optional<NumericPicture> picture;
     bool focused = false;
     bool warned = false; // flashing in the warning colours
+    // Refused what it was given and shows the value it kept: in the warning colours, with a
+    // border, until the user edits it or gives it the focus, or it shows another value.
+    bool marked = false;
 };
 
 struct Window::Private {
@@ -64,6 +67,9 @@ struct Window::Private {
     [[nodiscard]] bool CommitText(int id, const QString& text);
     [[nodiscard]] bool CommitAllEntries();
     void Reject(int id);
+    void Mark(int id, bool marked);
+    // Whether the press that `button` is being given is the one to drop; asked once a press.
+    bool DropsPress(int button);
     void Warn(int id, const QString& why);
     // Warn for a field that refused what it was given.
     void WarnRefused(int id);
@@ -94,8 +100,9 @@ struct Window::Private {
     int timerHundredths = 0;
     int acceptAll = 0;
     bool open = false;
-    // A field has just rejected its input; the button press that took the focus is dropped.
-    bool refusePress = false;
+    // The button whose press took the focus from a field that then refused its input: that
+    // press is dropped, so that nothing acts on a value the user did not give.
+    const QWidget* pressRefused = nullptr;
 };
 
 } // namespace toolkit

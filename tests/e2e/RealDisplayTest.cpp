@@ -2,6 +2,7 @@
 #include "tests/e2e/XServer.h"
 #include "tests/e2e/Xdotool.h"
 #include "tests/support/AlertCapture.h"
+#include "tests/support/LocaleForTheTest.h"
 #include "tests/ui/MainRunner.h"
 
 #include <gtest/gtest.h>
@@ -306,6 +307,61 @@ TEST_P(UnderOpenboxRoutes, TextBroughtIntoAFieldIsItsWholeValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Routes, UnderOpenboxRoutes, ::testing::ValuesIn(Routes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// In de_DE, Cost Price 150 and Selling Price 1,234 (refused: three decimals), then the user
+// leaves Selling Price and types 25 where the focus went, and presses Calculate.
+struct Leaving {
+    const char* name;
+    std::function<void(QWidget& window)> leave;
+    Six six;
+};
+
+const Six MarkUp25 = {QStringLiteral("150,00"), QStringLiteral("187,50"), QStringLiteral("37,50"),
+                      QStringLiteral("25,00"),  QStringLiteral("20,00"),  QStringLiteral("80,00")};
+const Six Profit25 = {QStringLiteral("150,00"), QStringLiteral("175,00"), QStringLiteral("25,00"),
+                      QStringLiteral("16,67"),  QStringLiteral("14,29"),  QStringLiteral("85,71")};
+
+const Leaving Leavings[] = {
+    {"click_on_mark_up", [](QWidget& window) { ClickOn(Find<QWidget>(window, "?GP_Markup")); },
+     MarkUp25},
+    {"tab_to_mark_up", [](QWidget&) { Keys({QStringLiteral("Tab")}); }, MarkUp25},
+    {"shift_tab_to_profit", [](QWidget&) { Keys({QStringLiteral("shift+Tab")}); }, Profit25},
+};
+
+void PrintTo(const Leaving& leaving, std::ostream* out) {
+    *out << leaving.name;
+}
+
+class UnderOpenboxRefusals : public UnderOpenbox, public ::testing::WithParamInterface<Leaving> {};
+
+TEST_P(UnderOpenboxRefusals, TypingAfterARefusalLandsWhereTheFocusWent) {
+    const LocaleForTheTest locale("de_DE");
+    AlertCapture alerts;
+    const auto response = RunMainWith([](QWidget& window) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, Bound));
+        Type("150");
+        ClickOn(Find<QWidget>(window, "?SellingPrice"));
+        Type("1,234");
+        GetParam().leave(window);
+        Type("25");
+        ClickOn(Find<QWidget>(window, "?Button3"));
+        const Six& six = GetParam().six;
+        // Margin % is worked out in both, so it changes only once Calculate has run.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Text(window, "?GP_Margin") == six[4]; }, Bound));
+        const char* const fields[] = {"?CostPrice", "?SellingPrice", "?ProfitLM",
+                                      "?GP_Markup", "?GP_Margin",    "?CostPricePercent"};
+        for (std::size_t i = 0; i < six.size(); ++i) {
+            EXPECT_EQ(Text(window, fields[i]), six[i]) << fields[i];
+        }
+        ScreenshotIfAsked();
+        CloseWithTheButton(window);
+    });
+    EXPECT_EQ(response, 1);
+    EXPECT_EQ(alerts.Beeps().size(), 1u) << "the refusal, and nothing after it";
+}
+
+INSTANTIATE_TEST_SUITE_P(Leavings, UnderOpenboxRefusals, ::testing::ValuesIn(Leavings),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tests/e2e/Compositor.h"
 #include "tests/e2e/Spawn.h"
+#include "tests/support/AlertCapture.h"
+#include "tests/support/LocaleForTheTest.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/ui/MainRunner.h"
 
@@ -12,10 +14,12 @@
 #include <QTest>
 #include <QWindow>
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
@@ -97,6 +101,59 @@ TEST_F(Wayland, TheWindowMapsAndTakesTypedFiguresTheLinkAndClose) {
         QTest::mouseClick(surface, Qt::LeftButton, {}, Centre(Find<QWidget>(window, "?Close")));
     });
     EXPECT_EQ(response, 1);
+}
+
+// In de_DE, Cost Price 150 and Selling Price 1,234 (refused: three decimals), then the user
+// leaves Selling Price, types 25 where the focus went and presses Calculate.
+TEST_F(Wayland, TypingAfterARefusalLandsWhereTheFocusWent) {
+    using Six = std::array<const char*, 6>;
+    struct Row {
+        const char* name;
+        std::function<void(QWidget& window, QWindow* surface)> leave;
+        Six six;
+    };
+    const Six markUp25 = {"150,00", "187,50", "37,50", "25,00", "20,00", "80,00"};
+    const Row rows[] = {
+        {"click_on_mark_up",
+         [](QWidget& window, QWindow* surface) {
+             QTest::mouseClick(surface, Qt::LeftButton, {},
+                               Centre(Find<QWidget>(window, "?GP_Markup")));
+         },
+         markUp25},
+        {"tab_to_mark_up",
+         [](QWidget&, QWindow* surface) { QTest::keyClick(surface, Qt::Key_Tab); }, markUp25},
+        {"shift_tab_to_profit",
+         [](QWidget&, QWindow* surface) {
+             QTest::keyClick(surface, Qt::Key_Backtab, Qt::ShiftModifier);
+         },
+         {"150,00", "175,00", "25,00", "16,67", "14,29", "85,71"}},
+    };
+    const LocaleForTheTest locale("de_DE");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        AlertCapture alerts;
+        const std::uint8_t response = RunMainWith([&](QWidget& window) {
+            QWindow* surface = window.windowHandle();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(surface, Bound));
+            Type(surface, "150");
+            QTest::mouseClick(surface, Qt::LeftButton, {},
+                              Centre(Find<QWidget>(window, "?SellingPrice")));
+            Type(surface, "1,234");
+            row.leave(window, surface);
+            Type(surface, "25");
+            QTest::mouseClick(surface, Qt::LeftButton, {},
+                              Centre(Find<QWidget>(window, "?Button3")));
+            const char* const fields[] = {"?CostPrice", "?SellingPrice", "?ProfitLM",
+                                          "?GP_Markup", "?GP_Margin",    "?CostPricePercent"};
+            for (std::size_t i = 0; i < row.six.size(); ++i) {
+                EXPECT_EQ(Find<QLineEdit>(window, fields[i])->text().toStdString(), row.six[i])
+                    << fields[i];
+            }
+            QTest::mouseClick(surface, Qt::LeftButton, {}, Centre(Find<QWidget>(window, "?Close")));
+        });
+        EXPECT_EQ(response, 1);
+        EXPECT_EQ(alerts.Beeps().size(), 1u) << "the refusal, and nothing after it";
+    }
 }
 
 TEST_F(Wayland, WithOnlyWaylandDisplaySetTheProgramOpensAndSigtermSaves) {

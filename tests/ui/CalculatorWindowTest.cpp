@@ -270,12 +270,17 @@ TEST(CalculatorWindow, ResultsAndRefusalsAreAnnouncedAsTheFieldsShowThem) {
     struct Row {
         const char* locale;
         const char* results;
+        const char* refused;
     };
     const Row rows[] = {
-        {"C", "Cost Price 150.00, Profit 50.00, Selling Price 200.00, Mark Up% 33.33, "
-              "Margin % 25.00, Cost Price % 75.00"},
-        {"de_DE", "Cost Price 150,00, Profit 50,00, Selling Price 200,00, Mark Up% 33,33, "
-                  "Margin % 25,00, Cost Price % 75,00"},
+        {"C",
+         "Cost Price 150.00, Profit 50.00, Selling Price 200.00, Mark Up% 33.33, "
+         "Margin % 25.00, Cost Price % 75.00",
+         "Profit: not a number this field can hold, still 0.00"},
+        {"de_DE",
+         "Cost Price 150,00, Profit 50,00, Selling Price 200,00, Mark Up% 33,33, "
+         "Margin % 25,00, Cost Price % 75,00",
+         "Profit: not a number this field can hold, still 0,00"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.locale);
@@ -294,7 +299,7 @@ TEST(CalculatorWindow, ResultsAndRefusalsAreAnnouncedAsTheFieldsShowThem) {
             EXPECT_EQ(told(), "Nothing calculated: enter two values that an orange line joins");
             TypeInto(window, "?ProfitLM", QStringLiteral("abc"));
             QTest::keyClick(Field(window, "?ProfitLM"), Qt::Key_Tab);
-            EXPECT_EQ(told(), "Profit: not a number this field can hold");
+            EXPECT_EQ(told(), row.refused);
             EXPECT_EQ(alerts.Beeps().size(), 2u);
             QCoreApplication::processEvents();
             Click(window, "?Close");
@@ -313,9 +318,10 @@ std::array<std::pair<std::uint32_t, std::uint32_t>, 6> Colours(QWidget& window) 
     return colours;
 }
 
-// A refusal is seen as well as heard: the refused field, or all six after a refused
-// Calculate, shows the warning colours, also once the focus is back and the fields are
-// redisplayed, and then each field its own colours again.
+// A refusal is seen as well as heard: all six fields flash in the warning colours after a
+// refused Calculate, also once the fields are redisplayed, and then show their own colours
+// again. A field that refused what was typed stays in them, with the focus gone where Tab
+// sent it, until it is given the focus again.
 TEST(CalculatorWindow, ARefusalFlashesTheRefusedFieldsInTheWarningColours) {
     const std::pair<std::uint32_t, std::uint32_t> Warning = {zentavo003::rows::WarningRed,
                                                              zentavo003::rows::White};
@@ -324,6 +330,9 @@ TEST(CalculatorWindow, ARefusalFlashesTheRefusedFieldsInTheWarningColours) {
         std::function<void(QWidget&)> before;
         std::function<void(QWidget&)> refuse;
         std::array<bool, 6> flashed;
+        const char* focusAfter;
+        // What gives every field its own colours back, besides the end of the flash.
+        std::function<void(QWidget&)> end;
     };
     const Row rows[] = {
         {"refused_entry",
@@ -332,7 +341,14 @@ TEST(CalculatorWindow, ARefusalFlashesTheRefusedFieldsInTheWarningColours) {
              QTest::keyClicks(Field(window, "?CostPrice"), QStringLiteral("abc"));
              QTest::keyClick(Field(window, "?CostPrice"), Qt::Key_Tab);
          },
-         {true, false, false, false, false, false}},
+         {true, false, false, false, false, false},
+         "?ProfitLM",
+         [](QWidget& window) {
+             QTest::qWait(700); // past the flash: still marked
+             EXPECT_EQ(Colours(window)[0],
+                       std::make_pair(zentavo003::rows::WarningRed, zentavo003::rows::White));
+             QTest::mouseClick(Field(window, "?CostPrice"), Qt::LeftButton);
+         }},
         {"refused_calculate",
          [](QWidget& window) {
              TypeInto(window, "?CostPrice", QStringLiteral("80"));
@@ -340,14 +356,15 @@ TEST(CalculatorWindow, ARefusalFlashesTheRefusedFieldsInTheWarningColours) {
              Click(window, "?Button3");
          },
          [](QWidget& window) { Click(window, "?Button3"); },
-         {true, true, true, true, true, true}},
+         {true, true, true, true, true, true},
+         "?Button3",
+         [](QWidget&) {}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         AlertCapture alerts;
         RunMainWith([&](QWidget& window) {
             row.before(window);
-            QWidget* focused = QApplication::focusWidget();
             const auto own = Colours(window);
             row.refuse(window);
             EXPECT_EQ(alerts.Beeps().size(), 1u);
@@ -358,14 +375,14 @@ TEST(CalculatorWindow, ARefusalFlashesTheRefusedFieldsInTheWarningColours) {
                     SCOPED_TRACE(Fields[i]);
                     if (row.flashed[i]) {
                         EXPECT_EQ(shown[i], Warning);
-                    } else if (settled) {
+                    } else if (settled && !Field(window, Fields[i])->hasFocus()) {
                         EXPECT_EQ(shown[i], own[i]);
                     }
                 }
-                // The refused field takes the focus back from the field that Tab reached.
                 QCoreApplication::processEvents();
             }
-            EXPECT_EQ(QApplication::focusWidget(), focused);
+            EXPECT_EQ(QApplication::focusWidget()->objectName().toStdString(), row.focusAfter);
+            row.end(window);
             EXPECT_TRUE(QTest::qWaitFor([&] { return Colours(window) == own; }, 5000))
                 << "the flash ends";
             Click(window, "?Close");
@@ -415,12 +432,12 @@ TEST(CalculatorWindow, BadInputIsRejectedWithOneBeepAndTheOldValueKept) {
         TypeInto(window, "?CostPrice", QStringLiteral("150"));
         QTest::keyClick(Field(window, "?CostPrice"), Qt::Key_Tab);
         TypeInto(window, "?CostPrice", QStringLiteral("12,5000"));
-        Click(window, "?Button3"); // dropped: the field took its focus back
+        Click(window, "?Button3"); // dropped: it would act on a value not given
         QCoreApplication::processEvents();
         EXPECT_EQ(alerts.Beeps().size(), 1u);
         EXPECT_EQ(Field(window, "?CostPrice")->text(), QStringLiteral("150.00"));
         EXPECT_EQ(Shown(window)[2], "0.00") << "the calculation did not run";
-        EXPECT_TRUE(Field(window, "?CostPrice")->hasFocus());
+        EXPECT_TRUE(Find<QWidget>(window, "?Button3")->hasFocus()) << "where the click sent it";
         Click(window, "?Close");
     });
 }

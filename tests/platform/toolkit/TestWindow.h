@@ -20,6 +20,7 @@ inline constexpr std::uint32_t Orange = 0xF77B03;
 inline constexpr std::uint32_t Lemon = 0xFFFACD;
 inline constexpr std::uint32_t Khaki = 0xD9D7A3;
 inline constexpr std::uint32_t White = 0xFFFFFF;
+inline constexpr std::uint32_t Red = 0xC62828;
 
 // The drawings start this far to the right.
 inline constexpr int Right = 150;
@@ -61,6 +62,8 @@ inline constexpr toolkit::WindowDef TestWindow{.label = "TestWindow",
                                                .title = "Test",
                                                .font = {.typeface = "MS Sans Serif", .points = 8},
                                                .background = Khaki,
+                                               .warningColor = White,
+                                               .warningBackground = Red,
                                                .w = Right + 150,
                                                .h = 90,
                                                .controls = TestControls};

@@ -16,6 +16,7 @@
 #include <QContextMenuEvent>
 #include <QDialog>
 #include <QDropEvent>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -157,7 +158,8 @@ TEST_P(WindowReject, BadInputBeepsOnceKeepsTheOldValueAndDropsTheClick) {
     EXPECT_EQ(amount.Cents(), 4200);
     EXPECT_EQ(Entry(Amount)->text(), QStringLiteral("42.00"));
     EXPECT_TRUE(ControlEvents().empty()) << "neither the field nor the button was accepted";
-    EXPECT_TRUE(Entry(Amount)->hasFocus());
+    EXPECT_EQ(QApplication::focusWidget(), window.Control(Go))
+        << "the focus went where it was sent";
 
     // The next click is an ordinary one again.
     QTest::mouseClick(window.Control(Go), Qt::LeftButton);
@@ -171,6 +173,121 @@ INSTANTIATE_TEST_SUITE_P(Rows, WindowReject,
                                            RejectRow{"beyond_seven_digits", "100000"},
                                            RejectRow{"beyond_seven_digits_negative", "-123456.78"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A field's colours as the user sees them: its text and background, and the colour of its
+// outermost pixels, where the mark of a refusal draws its border.
+struct Looks {
+    std::uint32_t text;
+    std::uint32_t background;
+    std::uint32_t edge;
+    bool operator==(const Looks&) const = default;
+};
+
+Looks LooksOf(QWidget* field) {
+    const QImage shown = field->grab().toImage();
+    return {field->palette().color(QPalette::Text).rgb() & 0xFFFFFF,
+            field->palette().color(QPalette::Base).rgb() & 0xFFFFFF,
+            shown.pixelColor(0, shown.height() / 2).rgb() & 0xFFFFFF};
+}
+
+constexpr Looks Marked = {toolkit_test::White, toolkit_test::Red, toolkit_test::White};
+
+// However the user leaves a field that refuses what was typed, the focus goes where they
+// sent it and the next typing lands there; the field shows the value it kept and stays
+// marked until the user comes back to it. Enter keeps the focus in the field.
+TEST_F(WindowTest, ARefusedFieldLetsTheFocusGoWhereItWasSentAndStaysMarked) {
+    struct Row {
+        const char* name;
+        int refusing;
+        std::function<void(QWidget* refusing)> leave;
+        int reached;
+    };
+    const Row rows[] = {
+        {"click_on_another_field", Amount,
+         [this](QWidget*) {
+             QTest::mouseClick(Entry(Big), Qt::LeftButton, {}, Entry(Big)->rect().center());
+         },
+         Big},
+        {"tab", Amount, [](QWidget* field) { QTest::keyClick(field, Qt::Key_Tab); }, Big},
+        {"shift_tab", Big,
+         [](QWidget* field) { QTest::keyClick(field, Qt::Key_Backtab, Qt::ShiftModifier); },
+         Amount},
+        {"enter_stays", Amount, [](QWidget* field) { QTest::keyClick(field, Qt::Key_Return); },
+         Amount},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        alerts.Clear();
+        amount.SetCents(4200);
+        big.SetCents(9900);
+        window.Display();
+        window.Select(Go);
+        const Looks own = LooksOf(Entry(row.refusing));
+        const QString kept = Entry(row.refusing)->text();
+        window.Select(row.refusing);
+        QTest::keyClicks(Entry(row.refusing), QStringLiteral("1,2x"));
+        row.leave(Entry(row.refusing));
+        EXPECT_EQ(alerts.Beeps().size(), 1u);
+        EXPECT_EQ(Entry(row.refusing)->text(), kept);
+        // Past the flash, once every event of the refusal is through.
+        QTest::qWait(700);
+        ASSERT_EQ(QApplication::focusWidget(), Entry(row.reached));
+        EXPECT_EQ(LooksOf(Entry(row.refusing)), Marked);
+
+        // What is typed next goes where the focus went, and replaces what it shows.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
+        if (row.reached == row.refusing) {
+            EXPECT_NE(LooksOf(Entry(row.refusing)), Marked) << "typing into it takes the mark off";
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(LooksOf(Entry(row.refusing)), Marked) << "the mark stays";
+            // Given the focus again, the field is its own again, its kept value selected.
+            QTest::mouseClick(Entry(row.refusing), Qt::LeftButton);
+            EXPECT_EQ(Entry(row.refusing)->selectedText(), kept);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ((row.reached == Amount ? amount : big).Cents(), 500);
+        EXPECT_EQ(Entry(row.refusing)->text(), row.reached == row.refusing ? "5.00" : kept);
+        EXPECT_EQ(alerts.Beeps().size(), 1u);
+        EXPECT_EQ(LooksOf(Entry(row.refusing)), own);
+    }
+}
+
+// Only the press that took the focus from the refusing field is dropped: one that follows
+// a refusal by Tab, before anything else has run (input that was waiting), is a press.
+TEST_F(WindowTest, APressRightAfterARefusalByTabIsAnOrdinaryPress) {
+    window.Select(Amount);
+    QTest::keyClicks(Entry(Amount), QStringLiteral("x"));
+    QTest::keyClick(Entry(Amount), Qt::Key_Tab);
+    QTest::keyClicks(Entry(Big), QStringLiteral("5"));
+    QTest::mouseClick(window.Control(Go), Qt::LeftButton);
+    EXPECT_EQ(ControlEvents(), (Seen{{Events::Accepted, Big}, {Events::Accepted, Go}}));
+    EXPECT_EQ(big.Cents(), 500);
+    EXPECT_EQ(alerts.Beeps().size(), 1u);
+}
+
+// The mark belongs to the value the field kept: another value the program shows in the field
+// takes it off; showing the same one again does not, nor does a dark desktop change it.
+TEST_F(WindowTest, TheMarkGoesWithTheValueTheFieldKept) {
+    amount.SetCents(4200);
+    window.Display();
+    window.Select(Go);
+    const Looks own = LooksOf(Entry(Amount));
+    window.Select(Amount);
+    QTest::keyClicks(Entry(Amount), QStringLiteral("x"));
+    QTest::keyClick(Entry(Amount), Qt::Key_Tab);
+    QTest::qWait(700);
+    window.Display();
+    EXPECT_EQ(LooksOf(Entry(Amount)), Marked) << "the same value shown again";
+    {
+        const DarkDesktop dark;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(LooksOf(Entry(Amount)), Marked) << "on a dark desktop";
+    }
+    amount.SetCents(100);
+    window.Display();
+    EXPECT_EQ(LooksOf(Entry(Amount)), own) << "another value shown";
+}
 
 // Every way the focus can reach a field leaves its whole value selected, so that what is
 // typed next replaces it; a redisplay on the way (as on the window's activation) keeps that.
@@ -233,12 +350,13 @@ TEST_F(WindowTest, EveryFocusRouteSelectsTheWholeValue) {
              }
              comeBack();
          }},
-        {"rejected_entry_takes_it_back",
+        {"shift_tab_back_into_a_refused_entry",
          [this] {
              window.Select(Amount);
              QTest::keyClicks(Entry(Amount), QStringLiteral("x"));
-             QTest::mouseClick(window.Control(Go), Qt::LeftButton);
+             QTest::keyClick(Entry(Amount), Qt::Key_Tab);
              QCoreApplication::processEvents();
+             QTest::keyClick(Entry(Big), Qt::Key_Backtab, Qt::ShiftModifier);
              alerts.Clear();
          }},
     };
