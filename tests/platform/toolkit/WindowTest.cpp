@@ -218,8 +218,8 @@ TEST_F(WindowTest, ARefusedFieldLetsTheFocusGoWhereItWasSentAndStaysMarked) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         alerts.Clear();
-        amount.SetCents(4200);
-        big.SetCents(9900);
+        ASSERT_TRUE(amount.SetCents(4200));
+        ASSERT_TRUE(big.SetCents(9900));
         window.Display();
         window.Select(Go);
         const Looks own = LooksOf(Entry(row.refusing));
@@ -269,7 +269,7 @@ TEST_F(WindowTest, APressRightAfterARefusalByTabIsAnOrdinaryPress) {
 // The mark belongs to the value the field kept: another value the program shows in the field
 // takes it off; showing the same one again does not, nor does a dark desktop change it.
 TEST_F(WindowTest, TheMarkGoesWithTheValueTheFieldKept) {
-    amount.SetCents(4200);
+    ASSERT_TRUE(amount.SetCents(4200));
     window.Display();
     window.Select(Go);
     const Looks own = LooksOf(Entry(Amount));
@@ -284,7 +284,7 @@ TEST_F(WindowTest, TheMarkGoesWithTheValueTheFieldKept) {
         QCoreApplication::processEvents();
         EXPECT_EQ(LooksOf(Entry(Amount)), Marked) << "on a dark desktop";
     }
-    amount.SetCents(100);
+    ASSERT_TRUE(amount.SetCents(100));
     window.Display();
     EXPECT_EQ(LooksOf(Entry(Amount)), own) << "another value shown";
 }
