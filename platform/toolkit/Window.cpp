@@ -169,7 +169,7 @@ void Window::Private::ShowValue(int id) {
         return;
     }
     // A field showing zero is empty to the user: what is typed replaces the 0.00.
-    entry->ShowText(QString::fromStdString(state.value->ToString(ConventionsOf().decimalMark)),
+    entry->ShowText(QString::fromStdString(WrittenNumber(state.value->ToString(), ConventionsOf())),
                     state.value->IsZero());
 }
 
@@ -184,11 +184,10 @@ bool Window::Private::CommitText(int id, const QString& text) {
     if (state.value == nullptr || !state.picture || entry->isReadOnly()) {
         return true;
     }
-    const auto cents =
-        state.picture->Read(text.toStdString(), ConventionsOf(),
-                            state.def->percent ? Quantity::Percent : Quantity::Amount);
+    const Quantity quantity = state.def->percent ? Quantity::Percent : Quantity::Amount;
+    const auto cents = state.picture->Read(text.toStdString(), ConventionsOf(), quantity);
     if (!cents || !state.value->SetCents(*cents)) {
-        Reject(id);
+        Reject(id, TwoWaysSpoken(*state.picture, text, quantity).value_or(QString()));
         return false;
     }
     ShowValue(id);
@@ -205,8 +204,8 @@ bool Window::Private::CommitAllEntries() {
     return true;
 }
 
-void Window::Private::Reject(int id) {
-    WarnRefused(id);
+void Window::Private::Reject(int id, const QString& why) {
+    WarnRefused(id, why);
     ShowValue(id);
     // The focus has already moved (or is moving) to what took it; the press that took it
     // is refused, and once the current input is through the field gets the focus back.
@@ -232,8 +231,8 @@ void Window::Private::Warn(int id, const QString& why) {
     announcer->Announce(why);
 }
 
-void Window::Private::WarnRefused(int id) {
-    Warn(id, State(id)->widget->accessibleName() + RefusedSpoken);
+void Window::Private::WarnRefused(int id, const QString& why) {
+    Warn(id, State(id)->widget->accessibleName() + (why.isEmpty() ? QString(RefusedSpoken) : why));
 }
 
 void Window::Private::EndFlash() {
