@@ -319,12 +319,14 @@ TEST_F(UnderOpenbox, FiguresPastedInArabicIndicDigitsGiveTheSixValuesInThem) {
         const std::pair<const char*, const char*> pasted[] = {
             {"?CostPrice", "\u0661\u0665\u0660"}, {"?SellingPrice", "\u0662\u0660\u0660"}};
         for (const auto& [field, text] : pasted) {
-            QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
-            ClickOn(Find<QWidget>(window, field));
+            const QString figure = QString::fromUtf8(text);
+            QGuiApplication::clipboard()->setText(figure);
+            QWidget* entry = Find<QWidget>(window, field);
+            ClickOn(entry);
             Keys({QStringLiteral("ctrl+v")});
             // The clipboard is this process's own: it changes only once the paste is in.
             EXPECT_TRUE(QTest::qWaitFor(
-                [&] { return Text(window, field) == QString::fromUtf8(text); }, Bound));
+                [&] { return static_cast<QLineEdit*>(entry)->text() == figure; }, Bound));
         }
         ClickOn(Find<QWidget>(window, "?Button3"));
         const Six six = {QString::fromUtf8("\u0661\u0665\u0660\u066B\u0660\u0660"),
