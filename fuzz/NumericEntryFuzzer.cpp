@@ -2,10 +2,12 @@
 // in one of the locales the program meets and stored into its bound value, as the window
 // does. Properties: a text that is accepted stands for exactly the number that the locale's
 // own reading gives, or, where the locale cannot read it, the only other reading; a text that
-// either reads as a number the field can hold is accepted; what is stored is within the
-// value's capacity and its display fits the picture's width; the display of any storable
-// value reads back as itself. The reference readings are regular expressions, written apart
-// from the field's reader.
+// reads two ways (one point or comma, three digits after it) is refused unless that mark is
+// the locale's group mark; a text that reads one way as a number the field can hold is
+// accepted; what is stored is within the value's capacity and its display, as QLocale writes
+// the number, fits the picture's width; the display of any storable value reads back as
+// itself. The reference readings are regular expressions over Qt's Unicode data, written
+// apart from the field's reader.
 #include "decimal/Decimal.h"
 #include "fuzz/Require.h"
 #include "platform/toolkit/LocaleNumbers.h"
@@ -16,9 +18,12 @@
 #include <QLocale>
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,55 +45,155 @@ constexpr Field Fields[] = {{"n-11.2", 9, Quantity::Amount},
                             {"n-10.2", 7, Quantity::Amount},
                             {"n-9.2", 7, Quantity::Percent}};
 
-const char* const Locales[] = {"C", "en_US", "de_DE", "fr_FR"};
+struct LocaleRow {
+    const char* name;
+    int groupSize; // as the region writes large numbers
+    int higherGroupSize;
+};
 
-// Blanks that may stand around a number; the last three also group its digits.
-const QString Blank = QStringLiteral("[\\x{09}-\\x{0D} \\x{A0}\\x{202F}]");
-const QString GroupBlank = QStringLiteral("[ \\x{A0}\\x{202F}]");
+const LocaleRow Locales[] = {{"C", 3, 3},     {"en_US", 3, 3}, {"de_DE", 3, 3}, {"fr_FR", 3, 3},
+                             {"de_CH", 3, 3}, {"en_IN", 3, 2}, {"ar_EG", 3, 3}, {"fa_IR", 3, 3}};
 
-QString Escaped(const std::string& mark) {
-    return QRegularExpression::escape(QString::fromStdString(mark));
+// Blanks that may stand around a number; those after the line ends also group its digits.
+const QString Blank = QStringLiteral("[\\x{09}-\\x{0D} \\x{A0}\\x{202F}\\x{2009}\\x{2007}]");
+const QString GroupBlank = QStringLiteral("[ \\x{A0}\\x{202F}\\x{2009}\\x{2007}]");
+const QString Apostrophe = QStringLiteral("['\\x{2019}]");
+
+QString Escaped(const QString& mark) {
+    return QRegularExpression::escape(mark);
 }
 
-// A number written with `decimal` and one kind of the `groups` marks (or of group blanks).
-QRegularExpression NumberWith(const QString& decimal, const QString& groups) {
-    const QString group = QStringLiteral("(?:[%1]|%2)").arg(groups, GroupBlank);
+// Marks of writing direction: the three marks, and whatever Unicode classes as an
+// embedding, override or isolate.
+bool IsDirectionMark(char32_t c) {
+    static const QChar::Direction Explicit[] = {QChar::DirLRE, QChar::DirRLE, QChar::DirLRO,
+                                                QChar::DirRLO, QChar::DirPDF, QChar::DirLRI,
+                                                QChar::DirRLI, QChar::DirFSI, QChar::DirPDI};
+    return c == U'\u200E' || c == U'\u200F' || c == U'\u061C' ||
+           std::find(std::begin(Explicit), std::end(Explicit), QChar::direction(c)) !=
+               std::end(Explicit);
+}
+
+// `text` without marks of writing direction and with fullwidth forms as their plain ones.
+QString Plain(const QString& text) {
+    QString plain;
+    for (const char32_t c : text.toUcs4()) {
+        if (!IsDirectionMark(c)) {
+            plain += QChar::decompositionTag(c) == QChar::Wide ? QChar::decomposition(c)
+                                                               : QString::fromUcs4(&c, 1);
+        }
+    }
+    return plain;
+}
+
+// The whole part of a number: no groups, or groups of three, or groups of `higher` after a
+// first one and before a last one of `size`, between marks of one of `groups`.
+QString WholeWith(const QString& groups, int size, int higher) {
+    return QStringLiteral("(?:[0-9]*|[1-9][0-9]{0,2}(?<g>[%1])[0-9]{3}(?:\\k<g>[0-9]{3})*|"
+                          "[1-9][0-9]{0,%2}(?<h>[%1])(?:[0-9]{%3}\\k<h>)*[0-9]{%4})")
+        .arg(groups)
+        .arg(higher - 1)
+        .arg(higher)
+        .arg(size);
+}
+
+QRegularExpression NumberWith(const QString& decimals, const QString& groups, int size,
+                              int higher) {
     return QRegularExpression(
-        QStringLiteral("\\A(?<whole>[0-9]*|[1-9][0-9]{0,2}(?<g>%1)[0-9]{3}(?:\\k<g>[0-9]{3})*)"
-                       "(?:(?<mark>%2)(?<fraction>[0-9]*))?\\z")
-            .arg(group, decimal));
+        QStringLiteral("\\A(?<whole>%1)(?:(?<mark>[%2])(?<fraction>[0-9]*))?\\z")
+            .arg(WholeWith(groups + " '", size, higher), decimals));
 }
 
 struct Reader {
     QRegularExpression decorated; // sign, currency sign or percent around a body
     QRegularExpression local;     // the locale's own reading of a body
     QRegularExpression other;     // point and comma the other way round
+    QRegularExpression whole;     // a body before the dash of a whole amount
+    QChar ownGroup;               // the point or comma the locale groups with, or none
+    char32_t zero;                // the locale's own digit zero
     NumberConventions conventions;
 };
 
-Reader MakeReader(const char* name, Quantity quantity) {
-    const QLocale locale = QString(name) == "C" ? QLocale::c() : QLocale(QString::fromLatin1(name));
-    Reader reader{.conventions = toolkit::ConventionsOf(locale)};
-    const NumberConventions& c = reader.conventions;
-    const QString sign = QStringLiteral("(?:-|\\+|%1|%2)").arg(Escaped(c.minus), Escaped(c.plus));
-    const QString currency =
-        quantity == Quantity::Amount
-            ? QStringLiteral("(?:\\x{20AC}|\\$|\\x{A3}|\\x{A5}%1)")
-                  .arg(c.currency.empty() ? QString() : "|" + Escaped(c.currency))
-            : QStringLiteral("(?!)");
-    const QString after = quantity == Quantity::Amount ? currency : QStringLiteral("%");
+// Every currency, the longest first, as alternatives of an expression.
+QString CurrencyAlternatives(const NumberConventions& c) {
+    QStringList signs;
+    for (const std::string& sign : c.currencies) {
+        signs.append(Escaped(QString::fromStdString(sign)));
+    }
+    std::stable_sort(signs.begin(), signs.end(),
+                     [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    return "(?:" + signs.join('|') + ")";
+}
+
+QRegularExpression DecoratedFor(const QLocale& locale, const NumberConventions& c,
+                                Quantity quantity) {
+    const QString sign =
+        QStringLiteral("(?:-|\\x{2212}|\\+|%1|%2)")
+            .arg(Escaped(Plain(locale.negativeSign())), Escaped(Plain(locale.positiveSign())));
+    const bool amount = quantity == Quantity::Amount;
+    const QString currency = amount ? CurrencyAlternatives(c) : QStringLiteral("(?!)");
+    const QString after =
+        amount ? currency : QStringLiteral("(?:%|%1)").arg(Escaped(Plain(locale.percent())));
+    const QString dash = amount ? QStringLiteral("(?<dash>[\\.,%1][-\\x{2013}])?")
+                                      .arg(Escaped(Plain(locale.decimalPoint())))
+                                : QString();
     const QString& b = Blank;
-    reader.decorated = QRegularExpression("\\A" + b + "*(?:(?<s1>" + sign + ")" + b +
-                                              "*)?(?:(?<c1>" + currency + ")" + b + "*(?:(?<s2>" +
-                                              sign + ")" + b + "*)?)?(?<body>.*?)(?:" + b +
-                                              "*(?<after>" + after + "))?" + b + "*\\z",
-                                          QRegularExpression::DotMatchesEverythingOption);
-    const bool comma = c.decimalMark == ",";
-    const QString point = QStringLiteral("\\.");
-    const QString own = Escaped(c.groupMark);
-    reader.local = NumberWith(comma ? "," : point, (comma ? point : ",") + own);
-    reader.other = NumberWith(comma ? point : ",", comma ? "," : point);
+    return QRegularExpression("\\A" + b + "*(?:(?<s1>" + sign + ")" + b + "*)?(?:(?<c1>" +
+                                  currency + ")" + b + "*(?:(?<s2>" + sign + ")" + b +
+                                  "*)?)?(?<body>.*?)" + dash + "(?:" + b + "*(?<after>" + after +
+                                  "))?" + b + "*\\z",
+                              QRegularExpression::DotMatchesEverythingOption);
+}
+
+Reader MakeReader(const LocaleRow& row, Quantity quantity) {
+    const QLocale locale =
+        QString(row.name) == "C" ? QLocale::c() : QLocale(QString::fromLatin1(row.name));
+    Reader reader{.conventions = toolkit::ConventionsOf(locale)};
+    reader.decorated = DecoratedFor(locale, reader.conventions, quantity);
+    const QString d = locale.decimalPoint();
+    const QString g = locale.groupSeparator();
+    const bool latin = d == "." || d == ",";
+    const QString point = latin ? d : QStringLiteral(".");
+    const QString comma = point == "." ? QStringLiteral(",") : QStringLiteral(".");
+    const QString ownGroups = Escaped(comma + g);
+    reader.local = NumberWith(Escaped(d + point), ownGroups, row.groupSize, row.higherGroupSize);
+    reader.other = NumberWith(Escaped(comma), Escaped(point + (g == comma ? QString() : g)),
+                              row.groupSize, row.higherGroupSize);
+    reader.whole = QRegularExpression(
+        "\\A(?<whole>" + WholeWith(Escaped(".," + g) + " '", row.groupSize, row.higherGroupSize) +
+        ")\\z");
+    reader.ownGroup = g == "." || g == "," ? g.front() : latin ? QChar() : QLatin1Char(',');
+    reader.zero = locale.zeroDigit().toUcs4().front();
+    for (const QRegularExpression* e :
+         {&reader.decorated, &reader.local, &reader.other, &reader.whole}) {
+        if (!e->isValid()) {
+            std::fprintf(stderr, "%s: %s\n", row.name, qPrintable(e->errorString()));
+        }
+        Require(e->isValid(), "the reference's expressions are well-formed");
+    }
     return reader;
+}
+
+// `body` with Latin digits, blanks as spaces and apostrophes as "'"; nothing when it mixes
+// two kinds of digits or has digits that are neither Latin nor the locale's.
+std::optional<QString> Normalized(const Reader& reader, const QString& body) {
+    static const QRegularExpression groupBlank(GroupBlank);
+    static const QRegularExpression apostrophe(Apostrophe);
+    QString latin;
+    std::optional<char32_t> zeroSeen;
+    for (const char32_t c : body.toUcs4()) {
+        if (QChar::isDigit(c)) {
+            const char32_t zero = c - static_cast<char32_t>(QChar::digitValue(c));
+            if ((zero != U'0' && zero != reader.zero) || (zeroSeen && *zeroSeen != zero)) {
+                return std::nullopt;
+            }
+            zeroSeen = zero;
+            latin += QChar(u'0' + (c - zero));
+        } else {
+            latin += QString::fromUcs4(&c, 1);
+        }
+    }
+    return latin.replace(groupBlank, " ").replace(apostrophe, "'");
 }
 
 // "-1234.5", "0", ".05": the number one way only, or nothing when `text` reads as none.
@@ -104,30 +209,24 @@ std::optional<std::string> Canonical(bool negative, std::string whole, std::stri
     return negative ? "-" + number : number;
 }
 
-// The number that `text` stands for as the reader's locale reads it.
-std::optional<std::string> Reading(const Reader& reader, const std::string& text) {
-    const QString decoded = QString::fromUtf8(text);
-    if (decoded.toUtf8() != QByteArray::fromStdString(text)) {
-        return std::nullopt; // not UTF-8
+// Whether `body` is one to three digits, a point or comma other than the locale's group
+// mark, and three digits.
+bool ReadsTwoWays(const Reader& reader, const QString& body) {
+    static const QRegularExpression shape(QStringLiteral("\\A[1-9][0-9]{0,2}([\\.,])[0-9]{3}\\z"));
+    const auto match = shape.match(body);
+    return match.hasMatch() && match.captured(1).front() != reader.ownGroup;
+}
+
+// The number a normalized `body` stands for as the reader's locale reads it.
+std::optional<QRegularExpressionMatch> BodyReading(const Reader& reader, const QString& body,
+                                                   bool whole) {
+    if (whole) {
+        const auto number = reader.whole.match(body);
+        return number.hasMatch() ? std::optional(number) : std::nullopt;
     }
-    const auto match = reader.decorated.match(decoded);
-    if (!match.hasMatch()) {
+    if (ReadsTwoWays(reader, body)) {
         return std::nullopt;
     }
-    const QString body = match.captured("body");
-    const bool decorated = match.hasCaptured("s1") || match.hasCaptured("c1") ||
-                           match.hasCaptured("s2") || match.hasCaptured("after");
-    if (body.isEmpty()) {
-        return decorated ? std::nullopt : std::optional<std::string>("0");
-    }
-    const bool twoSigns = match.hasCaptured("s1") && match.hasCaptured("s2");
-    const bool twoCurrencies = match.hasCaptured("c1") && match.hasCaptured("after");
-    if (twoSigns || twoCurrencies) {
-        return std::nullopt;
-    }
-    const QString sign = match.captured("s1") + match.captured("s2");
-    const bool negative =
-        !sign.isEmpty() && sign != "+" && sign != QString::fromStdString(reader.conventions.plus);
     auto number = reader.local.match(body);
     if (!number.hasMatch()) {
         number = reader.other.match(body);
@@ -137,13 +236,45 @@ std::optional<std::string> Reading(const Reader& reader, const std::string& text
             return std::nullopt;
         }
     }
+    return number;
+}
+
+// The number that `text` stands for as the reader's locale reads it.
+std::optional<std::string> Reading(const Reader& reader, const std::string& text) {
+    const QString decoded = QString::fromUtf8(text);
+    if (decoded.toUtf8() != QByteArray::fromStdString(text)) {
+        return std::nullopt; // not UTF-8
+    }
+    const auto match = reader.decorated.match(Plain(decoded));
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    const bool decorated = match.hasCaptured("s1") || match.hasCaptured("c1") ||
+                           match.hasCaptured("s2") || match.hasCaptured("after") ||
+                           match.hasCaptured("dash");
+    if (match.captured("body").isEmpty()) {
+        return decorated ? std::nullopt : std::optional<std::string>("0");
+    }
+    const bool twoSigns = match.hasCaptured("s1") && match.hasCaptured("s2");
+    const bool twoCurrencies = match.hasCaptured("c1") && match.hasCaptured("after");
+    const auto body = Normalized(reader, match.captured("body"));
+    if (twoSigns || twoCurrencies || !body) {
+        return std::nullopt;
+    }
+    const QString sign = Plain(match.captured("s1") + match.captured("s2"));
+    const bool negative = !sign.isEmpty() && sign != "+" &&
+                          sign != Plain(QString::fromStdString(reader.conventions.plus));
+    const auto number = BodyReading(reader, *body, match.hasCaptured("dash"));
+    if (!number) {
+        return std::nullopt;
+    }
     std::string whole;
-    for (const QChar c : number.captured("whole")) {
+    for (const QChar c : number->captured("whole")) {
         if (c.isDigit()) {
             whole += static_cast<char>(c.unicode());
         }
     }
-    const std::string fraction = number.captured("fraction").toStdString();
+    const std::string fraction = number->captured("fraction").toStdString();
     if (whole.empty() && fraction.empty()) {
         return std::nullopt;
     }
@@ -169,12 +300,38 @@ bool Holdable(const std::string& number) {
     return decimals <= 2 && whole <= 15;
 }
 
+// Characters as the user sees them: marks of writing direction are not seen.
+int SeenCharacters(const std::string& shown) {
+    return static_cast<int>(Plain(QString::fromStdString(shown)).toUcs4().size());
+}
+
+// `cents` as QLocale writes it for the locale of `index`, without groups.
+std::string AsQLocaleWrites(std::size_t index, std::int64_t cents) {
+    const LocaleRow& row = Locales[index];
+    QLocale locale =
+        QString(row.name) == "C" ? QLocale::c() : QLocale(QString::fromLatin1(row.name));
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    // Exact: hundredths far below 2^53 give the same two decimals back.
+    return locale.toString(static_cast<double>(cents) / 100, 'f', 2).toStdString();
+}
+
+// What a field shows of `value`, which must read back as it and fit the picture.
+void CheckDisplay(const NumericPicture& picture, const Reader& reader, std::size_t locale,
+                  const Decimal& value, Quantity quantity) {
+    const std::string shown = toolkit::WrittenNumber(value.ToString(), reader.conventions);
+    Require(shown == AsQLocaleWrites(locale, value.Cents()), "shown as QLocale writes it");
+    Require(picture.Read(shown, reader.conventions, quantity) == value.Cents(),
+            "display reads back");
+    Require(SeenCharacters(shown) <= picture.Width() && picture.Fits(shown),
+            "display fits the width");
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     static const std::vector<Reader> readers = [] {
         std::vector<Reader> all;
-        for (const char* locale : Locales) {
+        for (const LocaleRow& locale : Locales) {
             all.push_back(MakeReader(locale, Quantity::Amount));
             all.push_back(MakeReader(locale, Quantity::Percent));
         }
@@ -192,15 +349,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const Reader& reader = readers[2 * locale + (field.quantity == Quantity::Percent ? 1 : 0)];
     const NumberConventions& conventions = reader.conventions;
     Require(value.SetCents(stored), "a value within the capacity is stored");
-    const std::string shown = value.ToString(conventions.decimalMark);
-    Require(picture->Read(shown, conventions, field.quantity) == stored, "display reads back");
-    Require(shown.size() <= static_cast<std::size_t>(picture->Width()), "display fits the width");
+    CheckDisplay(*picture, reader, locale, value, field.quantity);
 
     const std::string typed = data.ConsumeRemainingBytesAsString();
     const std::optional<std::int64_t> cents = picture->Read(typed, conventions, field.quantity);
     const std::optional<std::string> number = Reading(reader, typed);
     if (!cents) {
         Require(!number || !Holdable(*number), "a number the field can hold is taken");
+        if (const auto two = picture->Ambiguity(typed, conventions, field.quantity)) {
+            const auto grouped = picture->Read(two->grouped, conventions, field.quantity);
+            const auto decimal = picture->Read(two->decimal, conventions, field.quantity);
+            Require(grouped && decimal && *grouped == *decimal * 1000,
+                    "the two readings told are each written to read one way");
+        }
         return 0;
     }
     Require(number.has_value() && *number == CanonicalCents(*cents),
@@ -209,12 +370,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const bool fits = *cents >= -value.MaxCents() && *cents <= value.MaxCents();
     Require(value.SetCents(*cents) == fits, "stored exactly when within the capacity");
     if (fits) {
-        const std::string display = value.ToString(conventions.decimalMark);
         Require(value.Cents() == *cents && !value.Overflowed(), "stored as read");
-        Require(picture->Read(display, conventions, field.quantity) == cents,
-                "read, display, read again");
-        Require(display.size() <= static_cast<std::size_t>(picture->Width()),
-                "what is stored fits the picture");
+        CheckDisplay(*picture, reader, locale, value, field.quantity);
     }
     return 0;
 }

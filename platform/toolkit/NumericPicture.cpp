@@ -1,7 +1,8 @@
 #include "platform/toolkit/NumericPicture.h"
 
+#include "platform/toolkit/NumberText.h"
+
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <initializer_list>
 #include <vector>
@@ -10,63 +11,26 @@ namespace toolkit {
 
 namespace {
 
-using Text = std::u32string;
-using View = std::u32string_view;
-
-bool IsDigit(char32_t c) {
-    return c >= U'0' && c <= U'9';
-}
+using numbertext::Decode;
+using numbertext::Encode;
+using numbertext::Folded;
+using numbertext::IsApostrophe;
+using numbertext::IsBlank;
+using numbertext::IsDigit;
+using numbertext::IsGroupBlank;
+using numbertext::Text;
+using numbertext::View;
 
 bool AllDigits(std::string_view s) {
     return std::all_of(s.begin(), s.end(),
                        [](char c) { return IsDigit(static_cast<char32_t>(c)); });
 }
 
-// The code points of well-formed UTF-8; anything else is no text a field takes.
-std::optional<Text> Decode(std::string_view bytes) {
-    static constexpr std::array<char32_t, 5> Least = {0, 0, 0x80, 0x800, 0x10000};
-    Text text;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        const std::size_t length = lead < 0x80           ? 1
-                                   : (lead >> 5) == 0x06 ? 2
-                                   : (lead >> 4) == 0x0E ? 3
-                                   : (lead >> 3) == 0x1E ? 4
-                                                         : 0;
-        if (length == 0 || bytes.size() - i < length) {
-            return std::nullopt;
-        }
-        char32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return std::nullopt;
-            }
-            c = (c << 6) | (next & 0x3Fu);
-        }
-        if (c < Least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            return std::nullopt;
-        }
-        text.push_back(c);
-        i += length;
-    }
-    return text;
-}
-
 // A mark of the locale as one character, or `otherwise` when it is none or several.
 char32_t OneCharacter(std::string_view mark, char32_t otherwise) {
     const auto text = Decode(mark);
-    return text && text->size() == 1 ? text->front() : otherwise;
-}
-
-// Blanks that write a number's groups: a space, a no-break space, a narrow no-break space.
-bool IsGroupBlank(char32_t c) {
-    return c == U' ' || c == U'\u00A0' || c == U'\u202F';
-}
-
-// What may stand around a number: those, tabs and line ends.
-bool IsBlank(char32_t c) {
-    return IsGroupBlank(c) || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f';
+    const Text folded = text ? Folded(*text) : Text();
+    return folded.size() == 1 ? folded.front() : otherwise;
 }
 
 View TrimFront(View s) {
@@ -106,60 +70,36 @@ bool TakeBack(View& s, const std::vector<Text>& tokens) {
     return longest > 0;
 }
 
-// The sign-free number `body` written with `decimal` as its decimal mark and any of
-// `groupMarks` (and the group blanks) between the groups of its whole part.
-struct Number {
-    std::string whole;
-    std::string fraction;
-    bool hasMark = false;
-};
-
-std::optional<Number> ReadAs(View body, char32_t decimal, View groupMarks) {
-    Number number;
-    const std::size_t mark = body.find(decimal);
-    if (mark != View::npos) {
-        number.hasMark = true;
-        for (const char32_t c : body.substr(mark + 1)) {
-            if (!IsDigit(c)) {
-                return std::nullopt;
-            }
-            number.fraction += static_cast<char>(c);
+// The same with a sorted list of UTF-8 tokens, as the currencies come.
+bool TakeListed(View& s, std::span<const std::string> sorted, bool atFront) {
+    std::size_t longest = 0;
+    for (const std::string& token : sorted) {
+        longest = std::max(longest, token.size()); // bytes: no fewer than its characters
+    }
+    std::size_t found = 0;
+    for (std::size_t n = 1; n <= std::min(longest, s.size()); ++n) {
+        const std::string part = Encode(atFront ? s.substr(0, n) : s.substr(s.size() - n));
+        if (std::binary_search(sorted.begin(), sorted.end(), part)) {
+            found = n;
         }
     }
-    // Choice: grouping counts only when it is well-formed; "1,23" or "0,500" is no grouping.
-    char32_t kind = 0; // the group mark in use, every group blank counting as a space
-    std::size_t group = 0;
-    for (const char32_t c : body.substr(0, mark)) {
-        if (IsDigit(c)) {
-            number.whole += static_cast<char>(c);
-            ++group;
-            continue;
-        }
-        const char32_t seen = IsGroupBlank(c) ? U' ' : c;
-        if ((seen != U' ' && groupMarks.find(c) == View::npos) || (kind != 0 && seen != kind)) {
-            return std::nullopt;
-        }
-        const bool first = kind == 0;
-        if (first ? (group < 1 || group > 3 || number.whole.front() == '0') : group != 3) {
-            return std::nullopt;
-        }
-        kind = seen;
-        group = 0;
+    if (atFront) {
+        s.remove_prefix(found);
+    } else {
+        s.remove_suffix(found);
     }
-    if ((kind != 0 && group != 3) || (number.whole.empty() && number.fraction.empty())) {
-        return std::nullopt;
-    }
-    return number;
+    return found > 0;
 }
 
-// Each of `marks` decoded; a mark that could be part of the number is none.
+// Each of `marks` as the reader sees it; a mark that could be part of the number is none.
 std::vector<Text> DecodeMarks(std::initializer_list<std::string_view> marks) {
     std::vector<Text> decodedMarks;
     for (const std::string_view mark : marks) {
         const auto m = Decode(mark);
-        if (m && std::none_of(m->begin(), m->end(),
-                              [](char32_t c) { return IsDigit(c) || IsBlank(c); })) {
-            decodedMarks.push_back(*m);
+        const Text folded = m ? Folded(*m) : Text();
+        if (std::none_of(folded.begin(), folded.end(),
+                         [](char32_t c) { return IsDigit(c) || IsBlank(c); })) {
+            decodedMarks.push_back(folded);
         }
     }
     return decodedMarks;
@@ -169,28 +109,41 @@ std::vector<Text> DecodeMarks(std::initializer_list<std::string_view> marks) {
 struct Marks {
     std::vector<Text> minus;
     std::vector<Text> plus;
-    std::vector<Text> currency;
     std::vector<Text> percent;
+    std::span<const std::string> currencies;
+    Text wholeMarks; // before the dash of a whole amount; none for a percent
 };
 
 Marks MarksFor(const NumberConventions& locale, Quantity quantity) {
     Marks marks;
-    marks.minus = DecodeMarks({"-", locale.minus});
+    marks.minus = DecodeMarks({"-", "\u2212", locale.minus});
     marks.plus = DecodeMarks({"+", locale.plus});
     // Choice: a percent field takes no currency sign, so that a price typed into it is
-    // refused, not taken as a percent.
+    // refused, not taken as a percent; and no price-tag dash either.
     if (quantity == Quantity::Amount) {
-        marks.currency = DecodeMarks({"\u20AC", "$", "\u00A3", "\u00A5", locale.currency});
+        marks.currencies = locale.currencies;
+        marks.wholeMarks = Text(U".,") + OneCharacter(locale.decimalMark, U'.');
     }
     if (quantity == Quantity::Percent) {
-        marks.percent = DecodeMarks({"%"});
+        marks.percent = DecodeMarks({"%", locale.percent});
     }
     return marks;
 }
 
-// Takes the marks around the number off `s` and says whether its sign was a minus.
-bool TakeMarks(View& s, const Marks& marks) {
-    // Before the number a sign and a currency sign, in either order, blanks between.
+// A text taken apart: what stands around the number, and the number.
+struct Parts {
+    Text text;                 // as the reader sees it, without the blanks around it
+    std::size_t bodyStart = 0; // where the number is in it
+    std::size_t bodyLength = 0;
+    Text body; // the number with Latin digits
+    bool negative = false;
+    bool whole = false; // written as a whole amount: "150,-"
+};
+
+// Takes the marks before the number off `s` and says whether there was a minus among them
+// and whether a currency.
+std::pair<bool, bool> TakeFrontMarks(View& s, const Marks& marks) {
+    // A sign and a currency, in either order, blanks between.
     bool negative = false;
     bool signSeen = false;
     bool currencySeen = false;
@@ -199,42 +152,216 @@ bool TakeMarks(View& s, const Marks& marks) {
             negative = signSeen = true;
         } else if (!signSeen && TakeFront(s, marks.plus)) {
             signSeen = true;
-        } else if (!currencySeen && TakeFront(s, marks.currency)) {
+        } else if (!currencySeen && TakeListed(s, marks.currencies, true)) {
             currencySeen = true;
         } else {
             break;
         }
         s = TrimFront(s);
     }
-    if (!currencySeen) {
-        TakeBack(s, marks.currency);
+    return {negative, currencySeen};
+}
+
+// Takes the marks after the number off `s`: a currency unless one came before, a percent,
+// and the dash of a whole amount; says whether that dash was there.
+bool TakeBackMarks(View& s, const Marks& marks, bool currencySeen) {
+    if (!currencySeen && TakeListed(s, marks.currencies, false)) {
+        s = TrimBack(s);
     }
     TakeBack(s, marks.percent);
     s = TrimBack(s);
-    return negative;
+    const bool dash = s.size() >= 2 && (s.back() == U'-' || s.back() == U'\u2013') &&
+                      marks.wholeMarks.find(s[s.size() - 2]) != Text::npos;
+    if (dash) {
+        s.remove_suffix(2);
+    }
+    return dash;
 }
 
-// The number in `s` read the locale's way, or else the other way round.
-std::optional<Number> ReadNumber(View s, const NumberConventions& locale) {
-    const char32_t decimal = OneCharacter(locale.decimalMark, U'.');
-    const char32_t group = OneCharacter(locale.groupMark, 0);
-    const bool pointOrComma = decimal == U'.' || decimal == U',';
-    const char32_t other = decimal == U',' ? U'.' : U',';
-    Text localeGroups;
-    Text otherGroups;
-    if (group != 0 && group != decimal) {
-        localeGroups += group;
+// `body` with the locale's digits as Latin ones; std::nullopt when it mixes the two.
+std::optional<Text> LatinDigits(View body, char32_t zero) {
+    Text latin(body);
+    bool latinSeen = false;
+    bool localeSeen = false;
+    for (char32_t& c : latin) {
+        if (IsDigit(c)) {
+            latinSeen = true;
+        } else if (zero != U'0' && c >= zero && c <= zero + 9) {
+            c = U'0' + (c - zero);
+            localeSeen = true;
+        }
     }
-    if (group != 0 && group != other) {
-        otherGroups += group;
+    if (latinSeen && localeSeen) {
+        return std::nullopt;
     }
-    if (pointOrComma) {
-        localeGroups += other;
-        otherGroups += decimal;
+    return latin;
+}
+
+std::optional<Parts> Split(std::string_view bytes, const NumberConventions& locale,
+                           Quantity quantity) {
+    const auto decoded = Decode(bytes);
+    if (!decoded) {
+        return std::nullopt;
     }
-    auto number = ReadAs(s, decimal, localeGroups);
+    Parts parts;
+    const Text folded = Folded(*decoded);
+    parts.text = TrimBack(TrimFront(folded));
+    View s = parts.text;
+    if (s.empty()) {
+        return parts;
+    }
+    const Marks marks = MarksFor(locale, quantity);
+    const auto [negative, currencySeen] = TakeFrontMarks(s, marks);
+    parts.negative = negative;
+    parts.whole = TakeBackMarks(s, marks, currencySeen);
+    const auto latin = LatinDigits(s, OneCharacter(locale.zeroDigit, U'0'));
+    if (!latin) {
+        return std::nullopt;
+    }
+    parts.bodyStart = static_cast<std::size_t>(s.data() - parts.text.data());
+    parts.bodyLength = s.size();
+    parts.body = *latin;
+    return parts;
+}
+
+// How the locale's two conventions write a number: the one it reads first, and the other
+// one, point and comma swapped.
+struct Convention {
+    Text decimals; // marks that end the whole part
+    Text groups;   // marks between its groups, besides blanks and apostrophes
+};
+
+struct LocaleMarks {
+    Convention own;
+    Convention other;
+    char32_t ownGroup = 0; // the point or comma the locale groups with; 0 for neither
+    int groupSize = 3;
+    int higherGroupSize = 3;
+};
+
+LocaleMarks MarksOf(const NumberConventions& locale) {
+    const char32_t d = OneCharacter(locale.decimalMark, U'.');
+    const char32_t g = OneCharacter(locale.groupMark, 0);
+    // Where the decimal mark is neither, the point stands beside it and the comma groups.
+    const bool latin = d == U'.' || d == U',';
+    const char32_t point = latin ? d : U'.';
+    const char32_t comma = point == U'.' ? U',' : U'.';
+    LocaleMarks marks{.own = {.decimals = Text(1, d), .groups = Text(1, comma)},
+                      .other = {.decimals = Text(1, comma), .groups = Text(1, point)},
+                      .ownGroup = g == U'.' || g == U',' ? g : (latin ? 0 : U','),
+                      .groupSize = std::max(locale.groupSize, 1),
+                      .higherGroupSize = std::max(locale.higherGroupSize, 1)};
+    if (!latin) {
+        marks.own.decimals += point;
+    }
+    if (g != 0 && g != d && g != comma) {
+        marks.own.groups += g;
+    }
+    if (g != 0 && g != comma && g != point) {
+        marks.other.groups += g;
+    }
+    return marks;
+}
+
+// The sign-free number of a body, in Latin digits.
+struct Number {
+    std::string whole;
+    std::string fraction;
+    bool hasMark = false;
+};
+
+// Choice: grouping counts only when it is well-formed; "1,23" or "0,500" is no grouping.
+// Groups of three, or the locale's own sizes; the first group is shorter or as long.
+bool WellGrouped(const std::vector<std::size_t>& groups, char firstDigit,
+                 const LocaleMarks& marks) {
+    if (groups.front() == 0 || firstDigit == '0') {
+        return false;
+    }
+    const auto inSizes = [&groups](std::size_t last, std::size_t higher) {
+        return groups.back() == last && groups.front() <= higher &&
+               std::all_of(groups.begin() + 1, groups.end() - 1,
+                           [higher](std::size_t g) { return g == higher; });
+    };
+    return inSizes(3, 3) || inSizes(static_cast<std::size_t>(marks.groupSize),
+                                    static_cast<std::size_t>(marks.higherGroupSize));
+}
+
+// A group mark, every blank counting as one kind and every apostrophe as another.
+char32_t KindOf(char32_t c) {
+    return IsGroupBlank(c) ? U' ' : IsApostrophe(c) ? U'\'' : c;
+}
+
+// `body` written the way of `convention`, with any one kind of its group marks.
+std::optional<Number> ReadAs(View body, const Convention& convention, const LocaleMarks& marks) {
+    Number number;
+    const std::size_t mark = body.find_first_of(convention.decimals);
+    if (mark != View::npos) {
+        number.hasMark = true;
+        for (const char32_t c : body.substr(mark + 1)) {
+            if (!IsDigit(c)) {
+                return std::nullopt;
+            }
+            number.fraction += static_cast<char>(c);
+        }
+    }
+    // Choice: any mix of blanks is one group mark, as nobody can see which blank is which.
+    char32_t kind = 0;
+    std::vector<std::size_t> groups{0};
+    for (const char32_t c : body.substr(0, mark)) {
+        if (IsDigit(c)) {
+            number.whole += static_cast<char>(c);
+            ++groups.back();
+            continue;
+        }
+        const bool groupMark =
+            IsGroupBlank(c) || IsApostrophe(c) || convention.groups.find(c) != Text::npos;
+        if (!groupMark || (kind != 0 && KindOf(c) != kind)) {
+            return std::nullopt;
+        }
+        kind = KindOf(c);
+        groups.push_back(0);
+    }
+    if ((groups.size() > 1 && !WellGrouped(groups, number.whole.front(), marks)) ||
+        (number.whole.empty() && number.fraction.empty())) {
+        return std::nullopt;
+    }
+    return number;
+}
+
+// Where the only mark of `body` is, when it is a point or a comma with exactly three digits
+// after it and one to three before, the first not 0: "1,500", which one convention reads as
+// a decimal and the other as a whole number grouped in thousands.
+std::optional<std::size_t> TwoWayMark(View body) {
+    const std::size_t mark = body.find_first_not_of(U"0123456789");
+    const bool shape =
+        mark >= 1 && mark <= 3 && body.size() == mark + 4 && body.front() != U'0' &&
+        (body[mark] == U'.' || body[mark] == U',') &&
+        std::all_of(body.begin() + static_cast<std::ptrdiff_t>(mark) + 1, body.end(), IsDigit);
+    return shape ? std::optional(mark) : std::nullopt;
+}
+
+// Whether `parts` reads two ways in the locale: unless its one mark is the locale's own
+// group mark, grouped and decimal are both what somebody means by it.
+bool ReadsTwoWays(const Parts& parts, const LocaleMarks& marks) {
+    const auto mark = TwoWayMark(parts.body);
+    return !parts.whole && mark && parts.body[*mark] != marks.ownGroup;
+}
+
+// The number of `parts` read the locale's way, or else the other way round.
+std::optional<Number> ReadNumber(const Parts& parts, const LocaleMarks& marks) {
+    if (parts.whole) {
+        // Nothing after the dash: every mark before it groups.
+        const Convention whole{.decimals = {}, .groups = marks.own.groups + marks.other.groups};
+        return ReadAs(parts.body, whole, marks);
+    }
+    // Choice: a number that reads two ways is refused, not read the locale's way: a refusal
+    // costs a retyped number, a guess a factor of a thousand.
+    if (ReadsTwoWays(parts, marks)) {
+        return std::nullopt;
+    }
+    auto number = ReadAs(parts.body, marks.own, marks);
     if (!number) {
-        number = ReadAs(s, other, otherGroups);
+        number = ReadAs(parts.body, marks.other, marks);
         if (!number ||
             (number->hasMark && (number->fraction.empty() || number->fraction.size() > 2))) {
             return std::nullopt;
@@ -276,6 +403,29 @@ std::optional<std::int64_t> ToUnits(const Number& number, int decimals) {
 
 } // namespace
 
+std::string FoldedMark(std::string_view mark) {
+    const auto text = Decode(mark);
+    return text ? Encode(Folded(*text)) : std::string();
+}
+
+std::string WrittenNumber(std::string_view plain, const NumberConventions& locale) {
+    const auto zero = Decode(locale.zeroDigit);
+    const char32_t zeroDigit = zero && zero->size() == 1 ? zero->front() : U'0';
+    std::string written;
+    for (const char c : plain) {
+        if (IsDigit(static_cast<char32_t>(c))) {
+            written += Encode(Text(1, zeroDigit + static_cast<char32_t>(c - '0')));
+        } else if (c == '.') {
+            written += locale.decimalMark;
+        } else if (c == '-') {
+            written += locale.minus;
+        } else {
+            written += c;
+        }
+    }
+    return written;
+}
+
 std::optional<NumericPicture> NumericPicture::Parse(std::string_view picture) {
     if (!picture.empty() && picture.front() == '@') {
         picture.remove_prefix(1);
@@ -303,19 +453,17 @@ std::optional<NumericPicture> NumericPicture::Parse(std::string_view picture) {
 std::optional<std::int64_t> NumericPicture::Read(std::string_view text,
                                                  const NumberConventions& locale,
                                                  Quantity quantity) const {
-    const auto decoded = Decode(text);
-    if (!decoded) {
+    const auto parts = Split(text, locale, quantity);
+    if (!parts) {
         return std::nullopt;
     }
-    View s = TrimBack(TrimFront(*decoded));
-    if (s.empty()) {
+    if (parts->text.empty()) {
         return 0;
     }
-    const bool negative = TakeMarks(s, MarksFor(locale, quantity));
-    if (s.empty() || (negative && !signed_)) {
+    if (parts->body.empty() || (parts->negative && !signed_)) {
         return std::nullopt;
     }
-    const auto number = ReadNumber(s, locale);
+    const auto number = ReadNumber(*parts, MarksOf(locale));
     if (!number) {
         return std::nullopt;
     }
@@ -323,7 +471,43 @@ std::optional<std::int64_t> NumericPicture::Read(std::string_view text,
     if (!cents) {
         return std::nullopt;
     }
-    return negative ? -*cents : *cents;
+    return parts->negative ? -*cents : *cents;
+}
+
+std::optional<TwoReadings> NumericPicture::Ambiguity(std::string_view text,
+                                                     const NumberConventions& locale,
+                                                     Quantity quantity) const {
+    const auto parts = Split(text, locale, quantity);
+    if (!parts || parts->body.empty() || (parts->negative && !signed_) ||
+        !ReadsTwoWays(*parts, MarksOf(locale)) || parts->body.back() != U'0') {
+        return std::nullopt;
+    }
+    // Written with the characters the user wrote: their digits, their mark, their signs.
+    const View typed = parts->text;
+    const View before = typed.substr(0, parts->bodyStart);
+    const View number = typed.substr(parts->bodyStart, parts->bodyLength);
+    const View after = typed.substr(parts->bodyStart + parts->bodyLength);
+    const std::size_t mark = *TwoWayMark(parts->body);
+    Text grouped(number);
+    grouped.erase(mark, 1);
+    // As a decimal, without the zeros at its end, nor the mark when nothing is left after it.
+    std::size_t kept = number.size();
+    while (kept > mark + 1 && parts->body[kept - 1] == U'0') {
+        --kept;
+    }
+    if (kept == mark + 1) {
+        kept = mark;
+    }
+    const Text decimal(number.substr(0, kept));
+    return TwoReadings{.grouped = Encode(Text(before) + grouped + Text(after)),
+                       .decimal = Encode(Text(before) + decimal + Text(after))};
+}
+
+bool NumericPicture::Fits(std::string_view shown) const {
+    const auto text = Decode(shown);
+    return text && std::count_if(text->begin(), text->end(), [](char32_t c) {
+                       return !numbertext::IsDirectionMark(c);
+                   }) <= width_;
 }
 
 } // namespace toolkit

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,11 +16,31 @@ struct NumberConventions {
     std::string groupMark = ",";
     std::string minus = "-";
     std::string plus = "+";
-    std::string currency; // the locale's own currency sign; none in the C locale
+    std::string percent = "%";
+    std::string zeroDigit = "0"; // the locale's digits are the ten from this one on
+    int groupSize = 3;           // digits in the group just before the decimal mark
+    int higherGroupSize = 3;     // in each group before that: 2 in India
+    // Every currency sign and code an amount may carry, as FoldedMark gives them, sorted.
+    std::span<const std::string> currencies;
 };
 
 // What a field holds: an amount of money, or a percent.
 enum class Quantity : std::uint8_t { Amount, Percent };
+
+// `mark` as the reader compares it: fullwidth forms folded to their plain ones ("＄" is "$"),
+// marks of writing direction dropped.
+std::string FoldedMark(std::string_view mark);
+
+// "-1234.50" (a number as Decimal writes it) as `locale` writes it: its digits, its decimal
+// mark and its minus sign, never grouped ("١٢٣٤٫٥٠" in Egypt).
+std::string WrittenNumber(std::string_view plain, const NumberConventions& locale);
+
+// The two ways a refused text reads, each written so that it reads one way only: for "1,500"
+// in German "1500" and "1,5", with whatever stood around the number kept.
+struct TwoReadings {
+    std::string grouped;
+    std::string decimal;
+};
 
 class NumericPicture {
 public:
@@ -34,22 +55,42 @@ public:
     // std::nullopt when it is not a number this picture can hold. Pure: the same text, locale
     // and quantity always give the same answer.
     //
-    // - Blanks, tabs and line ends around the text are ignored; an empty text is zero.
-    // - A leading sign: the locale's minus or "-" (only when the picture is signed), or a plus.
-    // - An amount takes one currency sign (the locale's own, or one of € $ £ ¥) before or
-    //   after the number; a percent takes one "%" after it.
-    // - The locale reads the number first: its decimal mark, and as group marks its own, the
-    //   other one of point and comma, a space, a no-break space or a narrow no-break space;
-    //   one kind of group mark in a number, groups of three after a first group of one to
-    //   three digits that does not start with 0, and only before the decimal mark.
+    // - Fullwidth forms read as their plain ones, marks of writing direction are ignored, and
+    //   so are blanks (spaces, no-break, narrow, thin and figure spaces, tabs, line ends)
+    //   around the text; an empty text is zero.
+    // - Digits: Latin ones or the locale's own, one kind in a number.
+    // - A leading sign: "-", U+2212 or the locale's minus (only when the picture is signed),
+    //   or a plus.
+    // - An amount takes one currency sign or code (NumberConventions::currencies) before or
+    //   after the number, and may end in ",-", ".-" or ",–" for a whole amount ("150,-");
+    //   a percent takes "%" or the locale's percent sign after it.
+    // - Marks: the locale's decimal mark (and the point where that is neither point nor
+    //   comma); as group marks its own, the other one of point and comma, an apostrophe,
+    //   and blanks (any mix of them counting as one mark). One kind of group mark in a number,
+    //   only before the decimal mark, in groups of three after a first group of one to three
+    //   digits that does not start with 0, or in the locale's own group sizes.
+    // - Two readings: a number whose only mark is a point or a comma followed by exactly three
+    //   digits after one to three digits ("1,500") reads as a decimal in one convention and as
+    //   thousands in the other, and is refused unless that mark is the locale's own group
+    //   mark ("1,500" in English, "1.500" in German). See Ambiguity.
     // - Only when the locale cannot read it is the text read the other way round (point and
     //   comma swapped), and then only with one or two digits after that decimal mark: so
-    //   "12,50" is 12.50 in an English locale and "12.5" is 12.50 in a German one, but a text
-    //   that both read ("1,234", "2.500") is always the locale's number.
+    //   "12,50" is 12.50 in an English locale and "12.5" is 12.50 in a German one.
     // - Digits past the decimals are accepted only when they are zeros: never rounded.
     [[nodiscard]] std::optional<std::int64_t> Read(std::string_view text,
                                                    const NumberConventions& locale = {},
                                                    Quantity quantity = Quantity::Amount) const;
+
+    // When Read refuses `text` only because it reads two ways, those two; otherwise (it is
+    // read, or refused for another reason, such as a third decimal that is not 0)
+    // std::nullopt.
+    std::optional<TwoReadings> Ambiguity(std::string_view text,
+                                         const NumberConventions& locale = {},
+                                         Quantity quantity = Quantity::Amount) const;
+
+    // Whether `shown` (UTF-8) fits the picture's width: each character counts once, marks of
+    // writing direction, which nobody sees, not at all.
+    bool Fits(std::string_view shown) const;
 
 private:
     NumericPicture(int width, int decimals, bool isSigned)

@@ -175,7 +175,7 @@ void Window::Private::ShowValue(int id) {
         return;
     }
     // A field showing zero is empty to the user: what is typed replaces the 0.00.
-    entry->ShowText(QString::fromStdString(state.value->ToString(ConventionsOf().decimalMark)),
+    entry->ShowText(QString::fromStdString(WrittenNumber(state.value->ToString(), ConventionsOf())),
                     state.value->IsZero());
 }
 
@@ -190,11 +190,10 @@ bool Window::Private::CommitText(int id, const QString& text) {
     if (state.value == nullptr || !state.picture || entry->isReadOnly()) {
         return true;
     }
-    const auto cents =
-        state.picture->Read(text.toStdString(), ConventionsOf(),
-                            state.def->percent ? Quantity::Percent : Quantity::Amount);
+    const Quantity quantity = state.def->percent ? Quantity::Percent : Quantity::Amount;
+    const auto cents = state.picture->Read(text.toStdString(), ConventionsOf(), quantity);
     if (!cents || !state.value->SetCents(*cents)) {
-        Reject(id);
+        Reject(id, TwoWaysSpoken(*state.picture, text, quantity).value_or(QString()));
         return false;
     }
     Mark(id, false);
@@ -212,10 +211,11 @@ bool Window::Private::CommitAllEntries() {
     return true;
 }
 
-void Window::Private::Reject(int id) {
+void Window::Private::Reject(int id, const QString& why) {
     ShowValue(id);
     const auto* entry = static_cast<const EntryControl*>(State(id)->widget);
-    Warn(id, entry->accessibleName() + RefusedSpoken + KeptSpoken + entry->SpokenText());
+    Warn(id, entry->accessibleName() + (why.isEmpty() ? QString(RefusedSpoken) : why) + KeptSpoken +
+                 entry->SpokenText());
     Mark(id, true);
     // The focus goes where the user sent it, so that what is typed next lands there; a
     // button pressed to take it does not act on the value the field kept. That press comes
@@ -255,8 +255,8 @@ void Window::Private::Warn(int id, const QString& why) {
     announcer->Announce(why);
 }
 
-void Window::Private::WarnRefused(int id) {
-    Warn(id, State(id)->widget->accessibleName() + RefusedSpoken);
+void Window::Private::WarnRefused(int id, const QString& why) {
+    Warn(id, State(id)->widget->accessibleName() + (why.isEmpty() ? QString(RefusedSpoken) : why));
 }
 
 void Window::Private::EndFlash() {

@@ -66,13 +66,14 @@ struct Window::Private {
     // `text` into the field's value, whatever the field shows; false when refused.
     [[nodiscard]] bool CommitText(int id, const QString& text);
     [[nodiscard]] bool CommitAllEntries();
-    void Reject(int id);
+    // `why` follows the field's name in what a screen reader says; empty: not a number.
+    void Reject(int id, const QString& why = {});
     void Mark(int id, bool marked);
     // Whether the press that `button` is being given is the one to drop; asked once a press.
     bool DropsPress(int button);
     void Warn(int id, const QString& why);
-    // Warn for a field that refused what it was given.
-    void WarnRefused(int id);
+    // Warn for a field that refused what it was given, for `why` (as Reject).
+    void WarnRefused(int id, const QString& why = {});
     void EndFlash();
 
     // events (Window.cpp)

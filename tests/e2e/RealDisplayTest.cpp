@@ -364,4 +364,43 @@ TEST_P(UnderOpenboxRefusals, TypingAfterARefusalLandsWhereTheFocusWent) {
 INSTANTIATE_TEST_SUITE_P(Leavings, UnderOpenboxRefusals, ::testing::ValuesIn(Leavings),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// In Egypt figures are written in the Arabic-Indic digits: pasted so, they are read, and the
+// six fields show the results in them, with the Arabic decimal mark.
+TEST_F(UnderOpenbox, FiguresPastedInArabicIndicDigitsGiveTheSixValuesInThem) {
+    const LocaleForTheTest locale("ar_EG");
+    AlertCapture alerts;
+    const auto response = RunMainWith([](QWidget& window) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, Bound));
+        const std::pair<const char*, const char*> pasted[] = {
+            {"?CostPrice", "\u0661\u0665\u0660"}, {"?SellingPrice", "\u0662\u0660\u0660"}};
+        for (const auto& [field, text] : pasted) {
+            const QString figure = QString::fromUtf8(text);
+            QGuiApplication::clipboard()->setText(figure);
+            QWidget* entry = Find<QWidget>(window, field);
+            ClickOn(entry);
+            Keys({QStringLiteral("ctrl+v")});
+            // The clipboard is this process's own: it changes only once the paste is in.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return static_cast<QLineEdit*>(entry)->text() == figure; }, Bound));
+        }
+        ClickOn(Find<QWidget>(window, "?Button3"));
+        const Six six = {QString::fromUtf8("\u0661\u0665\u0660\u066B\u0660\u0660"),
+                         QString::fromUtf8("\u0662\u0660\u0660\u066B\u0660\u0660"),
+                         QString::fromUtf8("\u0665\u0660\u066B\u0660\u0660"),
+                         QString::fromUtf8("\u0663\u0663\u066B\u0663\u0663"),
+                         QString::fromUtf8("\u0662\u0665\u066B\u0660\u0660"),
+                         QString::fromUtf8("\u0667\u0665\u066B\u0660\u0660")};
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Text(window, "?GP_Markup") == six[3]; }, Bound));
+        const char* const fields[] = {"?CostPrice", "?SellingPrice", "?ProfitLM",
+                                      "?GP_Markup", "?GP_Margin",    "?CostPricePercent"};
+        for (std::size_t i = 0; i < six.size(); ++i) {
+            EXPECT_EQ(Text(window, fields[i]), six[i]) << fields[i];
+        }
+        ScreenshotIfAsked();
+        CloseWithTheButton(window);
+    });
+    EXPECT_EQ(response, 1);
+    EXPECT_TRUE(alerts.Beeps().empty());
+}
+
 } // namespace

@@ -281,6 +281,10 @@ TEST(CalculatorWindow, ResultsAndRefusalsAreAnnouncedAsTheFieldsShowThem) {
          "Cost Price 150,00, Profit 50,00, Selling Price 200,00, Mark Up% 33,33, "
          "Margin % 25,00, Cost Price % 75,00",
          "Profit: not a number this field can hold, still 0,00"},
+        {"ar_EG",
+         "Cost Price ١٥٠٫٠٠, Profit ٥٠٫٠٠, Selling Price ٢٠٠٫٠٠, Mark Up% ٣٣٫٣٣, "
+         "Margin % ٢٥٫٠٠, Cost Price % ٧٥٫٠٠",
+         "Profit: not a number this field can hold, still ٠٫٠٠"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.locale);
@@ -301,6 +305,41 @@ TEST(CalculatorWindow, ResultsAndRefusalsAreAnnouncedAsTheFieldsShowThem) {
             QTest::keyClick(Field(window, "?ProfitLM"), Qt::Key_Tab);
             EXPECT_EQ(told(), row.refused);
             EXPECT_EQ(alerts.Beeps().size(), 2u);
+            QCoreApplication::processEvents();
+            Click(window, "?Close");
+        });
+    }
+}
+
+// A number that reads two ways is refused with both readings, each written as the user
+// would type it to mean it; whatever follows in what is said is another matter.
+TEST(CalculatorWindow, ARefusedNumberThatReadsTwoWaysIsAnnouncedWithBothReadings) {
+    struct Row {
+        const char* locale;
+        const char* typed;
+        const char* told;
+    };
+    const Row rows[] = {
+        {"C", "1.500", "Selling Price: 1.500 reads two ways: type 1500 or 1.5"},
+        {"de_DE", "1,500 \u20AC",
+         "Selling Price: 1,500 \u20AC reads two ways: type 1500 \u20AC or 1,5 \u20AC"},
+        {"ar_EG", "\u0661.\u0665\u0660\u0660",
+         "Selling Price: \u0661.\u0665\u0660\u0660 reads two ways: type "
+         "\u0661\u0665\u0660\u0660 or \u0661.\u0665"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.locale);
+        const LocaleForTheTest locale(row.locale);
+        AlertCapture alerts;
+        RunMainWith([&](QWidget& window) {
+            QAccessibleInterface* announced =
+                QAccessible::queryAccessibleInterface(Find<QWidget>(window, "?Announcer"));
+            ASSERT_NE(announced, nullptr);
+            TypeInto(window, "?SellingPrice", QString::fromUtf8(row.typed));
+            QTest::keyClick(Field(window, "?SellingPrice"), Qt::Key_Tab);
+            const std::string told = announced->text(QAccessible::Name).toStdString();
+            EXPECT_TRUE(told.starts_with(row.told)) << told;
+            EXPECT_EQ(alerts.Beeps().size(), 1u);
             QCoreApplication::processEvents();
             Click(window, "?Close");
         });

@@ -17,5 +17,12 @@ void TypeInto(QWidget& window, const char* name, const QString& text) {
     auto* field = Find<QLineEdit>(window, name);
     ASSERT_NE(field, nullptr) << name;
     QTest::mouseClick(field, Qt::LeftButton);
-    QTest::keyClicks(field, text);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(field, c.toLatin1());
+        } else {
+            // One key a character, as a layout that has it types it.
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
 }

@@ -500,9 +500,9 @@ TEST_F(WindowTest, TheKeypadDecimalKeyTypesTheLocalesMarkWhateverTheLayout) {
         window.Select(Amount);
         QTest::keyClicks(Entry(Amount), QStringLiteral("12"));
         QTest::keyClick(Entry(Amount), row.key, Qt::KeypadModifier, row.printed);
-        QTest::keyClicks(Entry(Amount), QStringLiteral("500"));
+        QTest::keyClicks(Entry(Amount), QStringLiteral("5000"));
         QTest::keyClick(Entry(Amount), Qt::Key_Tab);
-        EXPECT_EQ(amount.Cents(), 1250) << "12.500, never 12500";
+        EXPECT_EQ(amount.Cents(), 1250) << "12.5000, never refused";
     }
     // Elsewhere a point or a comma is what it is.
     const LocaleForTheTest locale("en_US");
