@@ -28,6 +28,7 @@ constexpr mode_t AnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr int MaxLinks = 40;
 
 std::atomic<bool> UnnamedTemporaries{true};
+std::atomic<bool> Exchanges{true};
 std::atomic<std::uint64_t> WholeFileReadCount{0};
 
 FileStamp StampOf(const struct stat& info) {
@@ -335,6 +336,10 @@ void UseUnnamedTemporaries(bool use) {
     UnnamedTemporaries = use;
 }
 
+void UseExchange(bool use) {
+    Exchanges = use;
+}
+
 std::uint64_t WholeFileReads() {
     return WholeFileReadCount;
 }
@@ -408,7 +413,7 @@ constexpr int MaxRelocks = 64;
 constexpr auto MaxWait = std::chrono::seconds(5);
 constexpr auto WaitStep = std::chrono::milliseconds(10);
 
-std::atomic<ExchangeHook> BeforeExchange{nullptr};
+std::atomic<ExchangeHook> Hook{nullptr};
 
 // The one bound on what a whole save waits for.
 class Deadline {
@@ -926,6 +931,9 @@ std::string KeptName(const std::string& base, int attempt) {
 Pass PutBack(int directory, const std::string& place, const std::string& base, bool same,
              Temporary& temporary) {
     const std::string name = temporary.Name();
+    if (const ExchangeHook hook = Hook) {
+        hook(ExchangeStep::PutBack);
+    }
     if (::renameat2(directory, name.c_str(), directory, base.c_str(), RENAME_EXCHANGE) == 0) {
         return same ? Again() : Ended(IniProblem::NameTaken, EEXIST);
     }
@@ -950,11 +958,11 @@ Pass PutBack(int directory, const std::string& place, const std::string& base, b
 Pass Exchange(int directory, const std::string& place, const std::string& base, const Current& old,
               const Rights& rights, Temporary& temporary) {
     const char* name = temporary.Name().c_str();
-    if (const ExchangeHook hook = BeforeExchange) {
-        hook();
+    if (const ExchangeHook hook = Hook) {
+        hook(ExchangeStep::Exchange);
     }
-    if (::renameat2(directory, name, directory, base.c_str(), RENAME_EXCHANGE) != 0) {
-        if (errno != EINVAL && errno != ENOSYS) {
+    if (!Exchanges || ::renameat2(directory, name, directory, base.c_str(), RENAME_EXCHANGE) != 0) {
+        if (Exchanges && errno != EINVAL && errno != ENOSYS) {
             return Ended(IniProblem::NotWritable, errno);
         }
         // Choice: where the file system cannot exchange, the last check above stands.
@@ -1072,8 +1080,8 @@ Pass SaveOnce(const std::string& name, const Rewriter& rewrite, bool unnamed,
 
 } // namespace
 
-void SetBeforeExchange(ExchangeHook hook) {
-    BeforeExchange = hook;
+void SetExchangeHook(ExchangeHook hook) {
+    Hook = hook;
 }
 
 IniResult SaveFile(const std::string& name, const Rewriter& rewrite) {

@@ -105,12 +105,15 @@ IniResult SaveFile(const std::string& name, const Rewriter& rewrite);
 // Replaces the file that `name` leads to by `text`, or creates it.
 IniResult ReplaceFile(const std::string& name, std::string_view text);
 
-// Test seams: whether unnamed temporaries are tried (on by default), how many whole-file
-// reads this process has made, and a function that runs right before each exchange (or
-// rename), after the last check, where another program's last-moment change would fall.
+// Test seams: whether unnamed temporaries and the exchange are tried (both on by default),
+// how many whole-file reads this process has made, and a function that runs right before
+// each exchange (or rename), after the last check, where another program's last-moment change
+// would fall, and right before what came out is put back.
 void UseUnnamedTemporaries(bool use);
+void UseExchange(bool use);
 std::uint64_t WholeFileReads();
-using ExchangeHook = void (*)();
-void SetBeforeExchange(ExchangeHook hook);
+enum class ExchangeStep { Exchange, PutBack };
+using ExchangeHook = void (*)(ExchangeStep step);
+void SetExchangeHook(ExchangeHook hook);
 
 } // namespace runtime::inidisk
