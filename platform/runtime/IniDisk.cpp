@@ -775,11 +775,14 @@ IniResult CopyRights(const Rights& old, int to) {
     bool hasAcl = false;
     for (const auto& [name, value] : old.attributes) {
         hasAcl = hasAcl || name == AccessAcl;
-        bool read = false;
+        if (::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) == 0) {
+            continue;
+        }
         // One the file system gave the new file already (a security label) need not be set.
-        if (::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) != 0 &&
-            (Attribute(to, name.c_str(), read) != value || !read)) {
-            return {IniProblem::RightsNotKept, errno, "the attribute " + name};
+        const int error = errno;
+        bool read = false;
+        if (Attribute(to, name.c_str(), read) != value || !read) {
+            return {IniProblem::RightsNotKept, error, "the attribute " + name};
         }
     }
     // A default list of the directory gives a new file entries the old one never had.
