@@ -702,8 +702,8 @@ std::vector<HostileRow> OutsideWriterRows() {
     };
 }
 
-// Programs that hold the file open for writing across the save, and lock holders.
-std::vector<HostileRow> OpenWriterAndLockRows() {
+// Programs that hold the file open for writing across the save.
+std::vector<HostileRow> OpenWriterRows() {
     const std::string file = Head + "Sectors=1\nSectors_1=a,b,c\n";
     return {
         {"WriterThatHoldsTheFileOpenAcrossTheSave",
@@ -751,6 +751,14 @@ std::vector<HostileRow> OpenWriterAndLockRows() {
                  std::this_thread::sleep_for(std::chrono::milliseconds(300));
              }
          }, {}, false, EndHolders},
+    };
+}
+
+// Lock holders: a script that appends under flock(1), one that keeps a lock, one that keeps
+// putting a freshly locked file in place.
+std::vector<HostileRow> LockHolderRows() {
+    const std::string file = Head + "Sectors=1\nSectors_1=a,b,c\n";
+    return {
         {"ScriptHoldingAFlockLockAppendsBeforeLettingGo",
          [file](const fs::path& d) {
              WriteFile(d / "Zentavo.INI", file);
@@ -1028,9 +1036,10 @@ std::vector<HostileRow> OddCircumstanceRows() {
 
 std::vector<HostileRow> Rows() {
     std::vector<HostileRow> rows;
-    for (const auto group : {SizeRows, CountRows, KindAndAccessRows, OwnerRows, AttributeRows,
-                             OtherNameRows, OutsideWriterRows, OpenWriterAndLockRows, NamespaceRows,
-                             UngivenRightsRows, LimitRows, RefusedWriteRows, OddCircumstanceRows}) {
+    for (const auto group :
+         {SizeRows, CountRows, KindAndAccessRows, OwnerRows, AttributeRows, OtherNameRows,
+          OutsideWriterRows, OpenWriterRows, LockHolderRows, NamespaceRows, UngivenRightsRows,
+          LimitRows, RefusedWriteRows, OddCircumstanceRows}) {
         std::vector<HostileRow> some = group();
         rows.insert(rows.end(), some.begin(), some.end());
     }
