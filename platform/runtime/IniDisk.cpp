@@ -1035,7 +1035,7 @@ Pass LeaseRead(Current& old, const Target& target, const Deadline& deadline) {
     }
     const Lease lease = TakeLease(old.file.Get(), deadline);
     if (lease == Lease::Refused) {
-        return Ended(IniProblem::HeldOpen, ETXTBSY);
+        return Ended(IniProblem::HeldOpen, EAGAIN);
     }
     old.leased = lease == Lease::Held;
     return Unchanged(old, target) ? Pass{} : Again();

@@ -743,7 +743,7 @@ std::vector<HostileRow> OpenWriterRows() {
              EXPECT_EQ(RightsOf(run.directory / "Zentavo.INI"), "mode 420 uid 0 gid 0");
              EXPECT_EQ(run.warnings, "INIClass: warning: " + (run.directory / "Zentavo.INI").string() +
                                          " is held open for writing by another program: left as it is"
-                                         " (Text file busy)\n");
+                                         " (Resource temporarily unavailable)\n");
          }, false, true,
          [](const fs::path&, const std::atomic<bool>& ended) {
              while (!ended) {
