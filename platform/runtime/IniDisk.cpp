@@ -733,16 +733,18 @@ std::string GroupName(gid_t group) {
     return std::to_string(group);
 }
 
-// Gives the new file the old one's flags; names the first that it cannot have.
+// Gives the new file the old one's flags, and takes away those the directory handed down that
+// the old one did not have; names the first flag of the old file that it cannot have.
 IniResult CopyFlags(const Rights& old, int to) {
+    if (!old.hasFlags) {
+        return {};
+    }
     const int carried = old.flags & CarriedMask();
     int flags = 0;
-    if (!old.hasFlags || carried == 0 || ::ioctl(to, FS_IOC_GETFLAGS, &flags) != 0) {
-        flags = 0;
-    }
-    int error = 0;
+    const bool known = ::ioctl(to, FS_IOC_GETFLAGS, &flags) == 0;
+    int error = known ? 0 : errno;
     const int wanted = (flags & ~CarriedMask()) | carried;
-    if (carried != 0 && wanted != flags) {
+    if (known && wanted != flags) {
         error = ::ioctl(to, FS_IOC_SETFLAGS, &wanted) == 0 ? 0 : errno;
         if (::ioctl(to, FS_IOC_GETFLAGS, &flags) != 0) {
             flags = 0;
