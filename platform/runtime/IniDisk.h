@@ -21,10 +21,11 @@
 // permission check, so the bits decide) is never replaced. The save opens the file for reading
 // only and holds two locks on it from its read to its replacement, so that two saves never
 // interleave: flock(2), as flock(1) takes it too, and a read lock of fcntl(2) (one for the open
-// file description), after any other holder of such a lock, a reader's too, has let go. From
-// the rewrite on it holds a read lease, which the kernel grants only while no other descriptor
-// has the file open for writing and breaks when one opens it so: a program that would write
-// into the old file after the exchange is waited for, and the file read again. All waiting,
+// file description), after any other holder of such a lock, a reader's too, has let go. Once
+// the new content is made it takes a read lease, which the kernel grants only while no other
+// descriptor has the file open for writing and breaks when one opens it so: a program that
+// would write into the old file after the exchange is waited for, and the file read again (a
+// writer that opens it waits for the lease until the save has looked at it). All waiting,
 // for locks and for writers, however often the save starts again, ends 5 s after it began;
 // then the file is left to the other program (Locked, HeldOpen).
 // The new content goes to an unnamed temporary file (O_TMPFILE) in the file's directory, gets
