@@ -371,7 +371,8 @@ std::string WhatBecameOfIt(const runtime::IniResult& result) {
     case IniProblem::HeldOpen:
         return "is held open for writing by another program: left as it is";
     case IniProblem::NameTaken:
-        return "was replaced by another file during the save: that file is kept";
+        return "was replaced by another file during the save: that file is kept in its place and "
+               "these settings are not saved";
     case IniProblem::KeptAside:
         return "holds the saved settings, but what another program put there during the save "
                "could not be put back: it is kept as " +
