@@ -127,8 +127,9 @@ void INIClass::Init(std::string_view fileName, std::int32_t nvType, std::int32_t
 
 void INIClass::ReadList() {
     runtime::IniReading reading = runtime::ReadIniFile(fileName_);
-    ReportProblem({reading.problem, 0});
-    leaveFile_ = reading.problem == runtime::IniProblem::OutOfMemory;
+    const bool outOfMemory = reading.problem == runtime::IniProblem::OutOfMemory;
+    ReportProblem({reading.problem, outOfMemory ? ENOMEM : 0});
+    leaveFile_ = outOfMemory;
     reading_ = std::move(reading.file);
 
     const std::int32_t count = ReadCount();
@@ -337,10 +338,10 @@ void INIClass::ReportSummary() {
 namespace {
 
 // What a warning says about a file that was not read or not replaced, after its name.
-std::string WhatBecameOfIt(runtime::IniProblem problem) {
+std::string WhatBecameOfIt(const runtime::IniResult& result) {
     using runtime::IniProblem;
     const std::string limit = std::to_string(runtime::MaxIniFileSize / (1024 * 1024)) + " MB";
-    switch (problem) {
+    switch (result.problem) {
     case IniProblem::None:
         break;
     case IniProblem::NotAFile:
@@ -360,16 +361,22 @@ std::string WhatBecameOfIt(runtime::IniProblem problem) {
     case IniProblem::HardLinked:
         return "has more than one name (hard links): not replaced";
     case IniProblem::RightsNotKept:
-        return "has rights (access control list or group) that a new file could not be given: "
-               "not replaced";
+        return "has " + result.detail + ", which a new file could not be given: not replaced";
     case IniProblem::WouldGrowTooLarge:
         return "would grow larger than " + limit + ": not replaced";
     case IniProblem::KeepsChanging:
         return "kept changing while it was saved: left as it is";
     case IniProblem::Locked:
         return "is locked by another program: left as it is";
+    case IniProblem::HeldOpen:
+        return "is held open for writing by another program: left as it is";
     case IniProblem::NameTaken:
-        return "was replaced by another file during the save: that file is kept";
+        return "was replaced by another file during the save: that file is kept in its place and "
+               "these settings are not saved";
+    case IniProblem::KeptAside:
+        return "holds the saved settings, but what another program put there during the save "
+               "could not be put back: it is kept as " +
+               runtime::ResolveProgramPath(result.detail).string();
     case IniProblem::Utf16:
         return "is UTF-16 text: not read, not replaced";
     case IniProblem::OutOfMemory:
@@ -385,7 +392,7 @@ void INIClass::ReportProblem(runtime::IniResult result) {
         return;
     }
     reportedProblem_ = result.problem;
-    std::string what = WhatBecameOfIt(result.problem);
+    std::string what = WhatBecameOfIt(result);
     if (result.error != 0) {
         what += std::string(" (") + std::strerror(result.error) + ")";
     }

@@ -1,18 +1,25 @@
 #include "platform/runtime/IniDisk.h"
 
+#include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <linux/fs.h>
 #include <new>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace runtime::inidisk {
 namespace {
@@ -21,8 +28,8 @@ constexpr mode_t AnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr int MaxLinks = 40;
 
 std::atomic<bool> UnnamedTemporaries{true};
+std::atomic<bool> Exchanges{true};
 std::atomic<std::uint64_t> WholeFileReadCount{0};
-std::atomic<int> SavesRunning{0};
 
 FileStamp StampOf(const struct stat& info) {
     return FileStamp{static_cast<std::uint64_t>(info.st_dev),
@@ -99,6 +106,15 @@ std::string BaseOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+std::string Hex(std::uint64_t value) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    std::string digits(16, '0');
+    for (int i = 15; i >= 0; --i, value >>= 4) {
+        digits[static_cast<std::size_t>(i)] = Digits[value & 15];
+    }
+    return digits;
+}
+
 // Where a name leads, by the link rules of the header.
 struct Target {
     IniProblem problem = IniProblem::None;
@@ -148,9 +164,8 @@ Target Resolve(const std::string& name) {
     return target;
 }
 
-// ".Zentavo.INI.<pid>-<16 hex digits>.tmp": hidden, never a name the program reads, and
-// with 64 random bits that nobody can guess ahead or use up.
-std::string TemporaryName(const std::string& base) {
+// 64 random bits in hex, which nobody can guess ahead or use up.
+std::string RandomDigits() {
     std::uint64_t random = 0;
     auto* bytes = reinterpret_cast<unsigned char*>(&random);
     std::size_t got = 0;
@@ -162,45 +177,73 @@ std::string TemporaryName(const std::string& base) {
             break;
         }
     }
-    static constexpr char Hex[] = "0123456789abcdef";
-    std::string digits(16, '0');
-    for (int i = 15; i >= 0; --i, random >>= 4) {
-        digits[static_cast<std::size_t>(i)] = Hex[random & 15];
-    }
-    return "." + base + "." + std::to_string(::getpid()) + "-" + digits + ".tmp";
+    return Hex(random);
 }
 
-// The process id in a name made by TemporaryName for `base`, or -1.
-pid_t TemporaryOwner(std::string_view name, std::string_view base) {
+// Temporary names, hidden and never a name the program reads: ".Zentavo.INI.<random>.tmp"
+// while the file is being made (it is empty then), and ".Zentavo.INI.<random>-<made>-<replaces>
+// .tmp" from then on, with the inode of the temporary and of the file it is to replace (0 for
+// none), so that whoever finds it later knows whether it still holds either of them.
+std::string TemporaryName(const std::string& base, const std::string& digits) {
+    return "." + base + "." + digits + ".tmp";
+}
+
+std::string TemporaryName(const std::string& base, const std::string& digits, std::uint64_t made,
+                          std::uint64_t replaces) {
+    return "." + base + "." + digits + "-" + Hex(made) + "-" + Hex(replaces) + ".tmp";
+}
+
+// What a name made by TemporaryName for `base` says: whether it is one, and the inodes it
+// names (none while the temporary is being made).
+struct TemporaryMark {
+    bool matches = false;
+    std::uint64_t made = 0;
+    std::uint64_t replaces = 0;
+};
+
+std::optional<std::uint64_t> ParseHex(std::string_view digits) {
+    if (digits.size() != 16) {
+        return std::nullopt;
+    }
+    std::uint64_t value = 0;
+    for (const char c : digits) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0) {
+            return std::nullopt;
+        }
+        value = value << 4 | static_cast<std::uint64_t>(digit);
+    }
+    return value;
+}
+
+TemporaryMark ReadTemporaryName(std::string_view name, std::string_view base) {
     const std::string prefix = "." + std::string(base) + ".";
     if (!name.starts_with(prefix) || !name.ends_with(".tmp")) {
-        return -1;
+        return {};
     }
     name = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-    const auto dash = name.find('-');
-    if (dash == 0 || dash == std::string_view::npos || dash + 1 == name.size() || dash > 9 ||
-        name.size() - dash - 1 > 16) {
-        return -1;
+    if (name.size() == 16) {
+        return {ParseHex(name).has_value()};
     }
-    pid_t pid = 0;
-    for (std::size_t i = 0; i < dash; ++i) {
-        if (name[i] < '0' || name[i] > '9') {
-            return -1;
-        }
-        pid = pid * 10 + (name[i] - '0');
+    if (name.size() != 3 * 16 + 2 || name[16] != '-' || name[33] != '-') {
+        return {};
     }
-    for (const char c : name.substr(dash + 1)) {
-        if (!std::isxdigit(static_cast<unsigned char>(c))) {
-            return -1;
-        }
+    const auto random = ParseHex(name.substr(0, 16));
+    const auto made = ParseHex(name.substr(17, 16));
+    const auto replaces = ParseHex(name.substr(34, 16));
+    if (!random || !made || !replaces) {
+        return {};
     }
-    return pid;
+    return {true, *made, *replaces};
 }
 
-// Removes what killed runs left: temporaries of `base` whose process is gone (or is this
-// one, while no other save of it runs), when they are regular files of this user.
-// Choice: a temporary of a live process is its write in progress and stays; a dead run's pid
-// reused by another process only delays the removal to a later run.
+// Removes what killed runs left: temporaries of `base` that no running save holds, by the lock
+// each save keeps on its temporary (which holds across PID namespaces, containers and
+// machines sharing the directory, where a process id does not), and that are provably a
+// save's own: regular files of this user that are still the file their name says they were
+// made as or were to replace, or, not yet so named, empty. Choice: anything else under such
+// a name stays, for it may be another program's file that a save took out and could not put
+// back.
 void RemoveLeftovers(int directory, const std::string& base) {
     const int listing = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0) {
@@ -213,17 +256,23 @@ void RemoveLeftovers(int directory, const std::string& base) {
     }
     const uid_t user = ::geteuid();
     while (const dirent* entry = ::readdir(entries)) {
-        const pid_t owner = TemporaryOwner(entry->d_name, base);
-        if (owner <= 0) {
+        const TemporaryMark mark = ReadTemporaryName(entry->d_name, base);
+        if (!mark.matches) {
             continue;
         }
-        // This process's own are in progress while another of its saves runs.
-        if (owner == ::getpid() ? SavesRunning > 1 : ::kill(owner, 0) == 0 || errno == EPERM) {
-            continue;
-        }
+        const FileDescriptor file(::openat(
+            directory, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
         struct stat info {};
-        if (::fstatat(directory, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(info.st_mode) && info.st_uid == user) {
+        if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != user || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
+            continue;
+        }
+        const bool own = mark.made == 0 ? info.st_size == 0
+                                        : info.st_ino == mark.made ||
+                                              (mark.replaces != 0 && info.st_ino == mark.replaces);
+        struct stat named {};
+        if (own && ::fstatat(directory, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == info.st_dev && named.st_ino == info.st_ino) {
             ::unlinkat(directory, entry->d_name, 0);
         }
     }
@@ -285,6 +334,10 @@ IniResult ReadAll(int fd, std::int64_t size, std::string& text) {
 
 void UseUnnamedTemporaries(bool use) {
     UnnamedTemporaries = use;
+}
+
+void UseExchange(bool use) {
+    Exchanges = use;
 }
 
 std::uint64_t WholeFileReads() {
@@ -354,8 +407,31 @@ constexpr std::string_view AccessAcl = "system.posix_acl_access";
 // Choice: a file that changes under three saves in a row is being written by someone else
 // all the time; leaving it to them loses nothing.
 constexpr int MaxSaveAttempts = 3;
-constexpr int LockWaits = 500; // of 10 ms
 constexpr int MaxRelocks = 64;
+// Choice: a save waits for other programs (their locks, their writes) 5 s in all, however
+// often it starts again, which ends it within any session manager's stop timeout.
+constexpr auto MaxWait = std::chrono::seconds(5);
+constexpr auto WaitStep = std::chrono::milliseconds(10);
+
+std::atomic<ExchangeHook> Hook{nullptr};
+
+// The one bound on what a whole save waits for.
+class Deadline {
+public:
+    Deadline() : end_(std::chrono::steady_clock::now() + MaxWait) {}
+    // Waits a step; false once the time is up.
+    bool Pause() const {
+        const auto left = end_ - std::chrono::steady_clock::now();
+        if (left <= std::chrono::steady_clock::duration::zero()) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, WaitStep));
+        return true;
+    }
+
+private:
+    std::chrono::steady_clock::time_point end_;
+};
 
 // One pass of a save either ends with a result or finds that it must start again: because
 // the file changed after it was read, or because it was replaced while this save waited for
@@ -374,21 +450,18 @@ Pass Relock() {
     return Pass{{}, true, true};
 }
 
-Pass Ended(IniProblem problem, int error) {
-    return Pass{{problem, error}, false};
+Pass Ended(IniProblem problem, int error, std::string detail = {}) {
+    return Pass{{problem, error, std::move(detail)}, false};
 }
 
 // The temporary of one pass: unnamed, or named and removed again unless it was put in place.
+// It is locked from its making to its end, which tells every other save that it is in use.
 class Temporary {
 public:
     Temporary(int directory) : directory_(directory) {}
     Temporary(const Temporary&) = delete;
     Temporary& operator=(const Temporary&) = delete;
-    ~Temporary() {
-        if (!name_.empty()) {
-            ::unlinkat(directory_, name_.c_str(), 0);
-        }
-    }
+    ~Temporary() { Drop(); }
     int Fd() const { return file_.Get(); }
     const std::string& Name() const { return name_; }
     bool Named() const { return !name_.empty(); }
@@ -396,6 +469,13 @@ public:
     void SetName(std::string name) { name_ = std::move(name); }
     // The name now holds what must stay (the new file in place, or nothing).
     void Keep() { name_.clear(); }
+    void Drop() {
+        if (!name_.empty()) {
+            ::unlinkat(directory_, name_.c_str(), 0);
+            name_.clear();
+        }
+        file_.Reset(-1);
+    }
 
 private:
     int directory_;
@@ -403,55 +483,113 @@ private:
     std::string name_;
 };
 
-// The file a save read, open and locked until the save ends.
+// What of a file a save carries over to the new one, and finds unchanged after the exchange.
+struct Rights {
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0;
+    bool hasFlags = false; // the file system reports flags
+    int flags = 0;
+    std::vector<std::pair<std::string, std::string>> attributes; // names and values
+
+    bool operator==(const Rights&) const = default;
+};
+
+// The file a save read, open (for reading only, so that the lease can tell other writers),
+// locked and, from the rewrite on, leased until the save ends.
 struct Current {
     bool exists = false;
     struct stat info {};
     FileDescriptor file{-1};
     std::string text;
+    bool leased = false; // no other writer had it open, and any since would break the lease
 };
 
 bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Takes the advisory lock on the whole file, waiting a while for another holder. Choice: a
-// file system without these locks is saved unlocked; a holder that keeps the lock for
-// seconds is left its file.
-bool Lock(int fd, bool writable) {
-    struct flock lock {};
-    lock.l_type = writable ? F_WRLCK : F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    for (int wait = 0; wait < LockWaits; ++wait) {
-        if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) {
-            return true;
-        }
-        if (errno != EAGAIN && errno != EACCES && errno != EINTR) {
-            return true;
-        }
-        const timespec pause{0, 10'000'000};
-        ::nanosleep(&pause, nullptr);
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// No other open file description holds a record lock (fcntl(2)) on the file, a reader's
+// included; then this one takes a read lock, under which nobody gets a write lock. True also
+// where the file system has no record locks.
+bool RecordLocked(int fd) {
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_GETLK, &probe) != 0) {
+        return true;
     }
-    return false;
+    if (probe.l_type != F_UNLCK) {
+        return false;
+    }
+    struct flock lock {};
+    lock.l_type = F_RDLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0 ||
+           (errno != EAGAIN && errno != EACCES && errno != EINTR);
+}
+
+// Takes the save's locks, waiting within the deadline for other holders: the whole-file lock
+// of flock(2), which saves take from one another and shell scripts with flock(1), and a
+// record lock. Choice: a file system without these locks is saved unlocked; a holder that
+// keeps a lock past the deadline is left its file.
+bool Lock(int fd, const Deadline& deadline) {
+    bool whole = false;
+    for (;;) {
+        if (!whole) {
+            whole = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR);
+        }
+        if (whole && RecordLocked(fd)) {
+            return true;
+        }
+        if (!deadline.Pause()) {
+            return false;
+        }
+    }
+}
+
+enum class Lease { Held, Unknown, Refused };
+
+// A read lease on the file, which the kernel refuses while any other descriptor has it open
+// for writing and breaks when one opens it so: it tells a writer that would write into the
+// old file after the exchange. Waits within the deadline for such writers to close it.
+// Choice: a break is learnt by asking (Leased), never by its signal: SIGURG, which is ignored
+// unless a program asks for it, instead of the default SIGIO, which would end the program.
+Lease TakeLease(int fd, const Deadline& deadline) {
+    ::fcntl(fd, F_SETSIG, SIGURG);
+    for (;;) {
+        if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+            return Lease::Held;
+        }
+        if (errno != EAGAIN) {
+            return Lease::Unknown; // no leases on this file system: nothing to learn
+        }
+        if (!deadline.Pause()) {
+            return Lease::Refused;
+        }
+    }
+}
+
+bool Leased(int fd) {
+    return ::fcntl(fd, F_GETLEASE) == F_RDLCK;
 }
 
 // Opens, locks and reads the file at `target`; `again` when it was replaced meanwhile.
-Pass ReadLocked(const Target& target, Current& current) {
+Pass ReadLocked(const Target& target, Current& current, const Deadline& deadline) {
     current.exists = target.exists;
     if (!target.exists) {
         return {};
     }
-    const int flags = O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
-    bool writable = true;
-    current.file.Reset(::open(target.path.c_str(), O_RDWR | flags));
-    if (current.file.Get() < 0) {
-        writable = false;
-        current.file.Reset(::open(target.path.c_str(), O_RDONLY | flags));
-    }
+    current.file.Reset(
+        ::open(target.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
     if (current.file.Get() < 0) {
         return errno == ENOENT || errno == ELOOP ? Relock() : Ended(IniProblem::Unreadable, errno);
     }
-    if (!Lock(current.file.Get(), writable)) {
+    if (!Lock(current.file.Get(), deadline)) {
         return Ended(IniProblem::Locked, EAGAIN);
     }
     struct stat named {};
@@ -534,82 +672,196 @@ bool AttributeNames(int fd, std::string& names) {
     return false;
 }
 
-// Gives the new file the old one's group, bits, access control list and the other extended
-// attributes this user may set. Choice: the old file's group where this user may give it;
-// where not, no group rights, so the new file never grants more than the old one did. An
-// attribute that cannot be set (a "trusted." one for a user without the right) is left out;
-// the access control list never is, since without it the group bits would grant its mask.
-IniResult CopyRights(const Current& old, int to) {
-    mode_t mode = old.info.st_mode & 0777;
+// The flags of FS_IOC_GETFLAGS that a file's owner may set and that belong to the file, not
+// to where it lies, with chattr(1)'s letters. Immutable and append-only files are never
+// replaced at all; the rest (extents, inline data, encryption ...) the file system keeps.
+struct FlagName {
+    int flag;
+    const char* name;
+};
+constexpr FlagName CarriedFlags[] = {
+    {FS_SECRM_FL, "s (secure deletion)"},
+    {FS_UNRM_FL, "u (undeletable)"},
+    {FS_COMPR_FL, "c (compressed)"},
+    {FS_SYNC_FL, "S (synchronous updates)"},
+    {FS_NODUMP_FL, "d (no dump)"},
+    {FS_NOATIME_FL, "A (no access time updates)"},
+    {FS_JOURNAL_DATA_FL, "j (data journalling)"},
+    {FS_NOTAIL_FL, "t (no tail merging)"},
+    {FS_NOCOW_FL, "C (no copy on write)"},
+    {FS_NOCOMP_FL, "m (no compression)"},
+};
+
+int CarriedMask() {
+    int mask = 0;
+    for (const FlagName& flag : CarriedFlags) {
+        mask |= flag.flag;
+    }
+    return mask;
+}
+
+// Reads what a save carries over from the open file `fd` whose status is `info`.
+IniResult ReadRights(int fd, const struct stat& info, Rights& rights) {
+    rights = Rights{};
+    rights.owner = info.st_uid;
+    rights.group = info.st_gid;
+    rights.mode = info.st_mode & 07777;
+    std::string names;
+    if (!AttributeNames(fd, names)) {
+        return {IniProblem::RightsNotKept, errno, "extended attributes that cannot be listed"};
+    }
+    for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+        const char* name = names.c_str() + at;
+        bool read = false;
+        std::string value = Attribute(fd, name, read);
+        if (!read) {
+            return {IniProblem::RightsNotKept, errno, std::string("the attribute ") + name};
+        }
+        rights.attributes.emplace_back(name, std::move(value));
+    }
+    rights.hasFlags = ::ioctl(fd, FS_IOC_GETFLAGS, &rights.flags) == 0;
+    return {};
+}
+
+std::string GroupName(gid_t group) {
+    std::string buffer(4096, '\0');
+    struct group entry {};
+    struct group* found = nullptr;
+    if (::getgrgid_r(group, &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
+        return found->gr_name;
+    }
+    return std::to_string(group);
+}
+
+// Gives the new file the old one's flags, and takes away those the directory handed down that
+// the old one did not have; names the first flag of the old file that it cannot have.
+IniResult CopyFlags(const Rights& old, int to) {
+    if (!old.hasFlags) {
+        return {};
+    }
+    const int carried = old.flags & CarriedMask();
+    int flags = 0;
+    const bool known = ::ioctl(to, FS_IOC_GETFLAGS, &flags) == 0;
+    int error = known ? 0 : errno;
+    const int wanted = (flags & ~CarriedMask()) | carried;
+    if (known && wanted != flags) {
+        error = ::ioctl(to, FS_IOC_SETFLAGS, &wanted) == 0 ? 0 : errno;
+        if (::ioctl(to, FS_IOC_GETFLAGS, &flags) != 0) {
+            flags = 0;
+        }
+    }
+    for (const FlagName& flag : CarriedFlags) {
+        if ((carried & flag.flag) != 0 && (flags & flag.flag) == 0) {
+            return {IniProblem::RightsNotKept, error, std::string("the flag ") + flag.name};
+        }
+    }
+    return {};
+}
+
+// Gives the new file the old one's group, bits, access control list, other extended
+// attributes and flags. Choice: where one of them cannot be given (a group this user is not
+// in, a "trusted." or "security." attribute this user may not set), the old file stays, since
+// the new one would grant more or keep less than it did.
+IniResult CopyRights(const Rights& old, int to) {
     struct stat created {};
     if (::fstat(to, &created) != 0) {
         return {IniProblem::NotWritable, errno};
     }
-    const bool groupKept = created.st_gid == old.info.st_gid ||
-                           ::fchown(to, static_cast<uid_t>(-1), old.info.st_gid) == 0;
-    const int groupError = errno;
-    if (!groupKept) {
-        mode &= ~static_cast<mode_t>(070);
+    if (created.st_gid != old.group && ::fchown(to, static_cast<uid_t>(-1), old.group) != 0) {
+        return {IniProblem::RightsNotKept, errno, "the group " + GroupName(old.group)};
     }
+    const mode_t mode = old.mode & 0777;
     if (::fchmod(to, mode) != 0) {
         return {IniProblem::NotWritable, errno};
     }
-    std::string names;
-    if (!AttributeNames(old.file.Get(), names)) {
-        return {IniProblem::RightsNotKept, errno};
-    }
     bool hasAcl = false;
-    for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
-        const char* name = names.c_str() + at;
-        const bool acl = name == AccessAcl;
-        hasAcl = hasAcl || acl;
-        if (acl && !groupKept) {
-            return {IniProblem::RightsNotKept, groupError};
+    for (const auto& [name, value] : old.attributes) {
+        hasAcl = hasAcl || name == AccessAcl;
+        if (::fsetxattr(to, name.c_str(), value.data(), value.size(), 0) == 0) {
+            continue;
         }
+        // One the file system gave the new file already (a security label) need not be set.
+        const int error = errno;
         bool read = false;
-        const std::string value = Attribute(old.file.Get(), name, read);
-        if ((!read || ::fsetxattr(to, name, value.data(), value.size(), 0) != 0) && acl) {
-            return {IniProblem::RightsNotKept, errno};
+        if (Attribute(to, name.c_str(), read) != value || !read) {
+            return {IniProblem::RightsNotKept, error, "the attribute " + name};
         }
     }
     // A default list of the directory gives a new file entries the old one never had.
     if (!hasAcl && ::fremovexattr(to, AccessAcl.data()) == 0 && ::fchmod(to, mode) != 0) {
         return {IniProblem::NotWritable, errno};
     }
-    return {};
+    return CopyFlags(old, to);
 }
 
-// Creates the temporary: unnamed where it can be, else under a fresh random name.
-IniResult CreateTemporary(int directory, const std::string& base, bool exists, bool unnamed,
+// Renames `from` to `to` only while `to` is free; where the file system lacks the flag, a
+// second hard link, which takes only a free name too, and the removal of the first.
+bool RenameNoReplace(int directory, const std::string& from, const std::string& to) {
+    if (::renameat2(directory, from.c_str(), directory, to.c_str(), RENAME_NOREPLACE) == 0) {
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS) {
+        return false;
+    }
+    if (::linkat(directory, from.c_str(), directory, to.c_str(), 0) != 0) {
+        return false;
+    }
+    ::unlinkat(directory, from.c_str(), 0);
+    return true;
+}
+
+// Creates the temporary, locked: unnamed where it can be, else under a fresh random name,
+// which takes the inodes as soon as it is locked.
+IniResult CreateTemporary(int directory, const std::string& base, const Current& old, bool unnamed,
                           Temporary& temporary) {
     // A new file gets 0666 less the umask, as any file this process creates; a replacement
     // starts private and gets the old file's rights once it is complete.
-    const mode_t mode = exists ? 0600 : 0666;
+    const mode_t mode = old.exists ? 0600 : 0666;
     if (unnamed) {
         temporary.Open(::openat(directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
         if (temporary.Fd() >= 0) {
+            ::flock(temporary.Fd(), LOCK_EX | LOCK_NB);
             return {};
         }
     }
+    const std::uint64_t replaces = old.exists ? old.info.st_ino : 0;
     for (int attempt = 0; attempt < 16; ++attempt) {
-        std::string name = TemporaryName(base);
+        const std::string digits = RandomDigits();
+        std::string name = TemporaryName(base, digits);
         temporary.Open(::openat(directory, name.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-        if (temporary.Fd() >= 0) {
-            temporary.SetName(std::move(name));
-            return {};
+        if (temporary.Fd() < 0) {
+            if (errno != EEXIST) {
+                break;
+            }
+            continue;
         }
-        if (errno != EEXIST) {
-            break;
+        temporary.SetName(name);
+        struct stat info {};
+        // A clean-up that took it in the moment before the lock removes it: another one.
+        const bool locked = ::flock(temporary.Fd(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+        if (locked && ::fstat(temporary.Fd(), &info) == 0 && info.st_nlink > 0) {
+            std::string marked = TemporaryName(base, digits, info.st_ino, replaces);
+            if (RenameNoReplace(directory, name, marked)) {
+                temporary.SetName(std::move(marked));
+                return {};
+            }
         }
+        temporary.Drop();
     }
     return {IniProblem::NotWritable, errno};
 }
 
 // Gives an unnamed temporary a fresh random name.
-IniResult NameTemporary(int directory, const std::string& base, Temporary& temporary) {
+IniResult NameTemporary(int directory, const std::string& base, const Current& old,
+                        Temporary& temporary) {
+    struct stat info {};
+    if (::fstat(temporary.Fd(), &info) != 0) {
+        return {IniProblem::NotWritable, errno};
+    }
     for (int attempt = 0; attempt < 16; ++attempt) {
-        std::string name = TemporaryName(base);
+        std::string name =
+            TemporaryName(base, RandomDigits(), info.st_ino, old.exists ? old.info.st_ino : 0);
         if (LinkUnnamed(temporary.Fd(), directory, name)) {
             temporary.SetName(std::move(name));
             return {};
@@ -621,12 +873,13 @@ IniResult NameTemporary(int directory, const std::string& base, Temporary& tempo
     return {IniProblem::NotWritable, errno};
 }
 
-// Whether the file read is still, unchanged, where it was read.
+// Whether the file read is still, unchanged, where it was read, with no writer let in.
 bool Unchanged(const Current& old, const Target& target) {
     struct stat now {};
     struct stat named {};
     return ::fstat(old.file.Get(), &now) == 0 && StampOf(now) == StampOf(old.info) &&
-           ::lstat(target.path.c_str(), &named) == 0 && SameFile(named, old.info);
+           ::lstat(target.path.c_str(), &named) == 0 && SameFile(named, old.info) &&
+           (!old.leased || Leased(old.file.Get()));
 }
 
 // Puts a new file in place of no file: only while the name is free.
@@ -637,30 +890,84 @@ Pass Create(int directory, const std::string& base, Temporary& temporary) {
         }
         return errno == EEXIST ? Again() : Ended(IniProblem::NotWritable, errno);
     }
-    if (::renameat2(directory, temporary.Name().c_str(), directory, base.c_str(),
-                    RENAME_NOREPLACE) == 0) {
+    if (RenameNoReplace(directory, temporary.Name(), base)) {
         temporary.Keep();
-        return {};
-    }
-    if (errno == EEXIST) {
-        return Again();
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return Ended(IniProblem::NotWritable, errno);
-    }
-    // Without the flag, a second hard link takes only a free name as well.
-    if (::linkat(directory, temporary.Name().c_str(), directory, base.c_str(), 0) == 0) {
         return {};
     }
     return errno == EEXIST ? Again() : Ended(IniProblem::NotWritable, errno);
 }
 
+// Whether what the exchange took out is the file that was read, as it was read: the same
+// inode with the same owner, group, mode, attributes, flags, links, size and modification
+// time, no writer let in (the lease), and a change time either as read or the one stamp that
+// the exchange gave both files, which any change after it would alter.
+bool CameOutAsRead(int directory, const char* name, const Current& old, const Rights& rights,
+                   int installed) {
+    struct stat out {};
+    struct stat now {};
+    struct stat in {};
+    Rights found;
+    if (::fstatat(directory, name, &out, AT_SYMLINK_NOFOLLOW) != 0 || !SameFile(out, old.info) ||
+        ::fstat(old.file.Get(), &now) != 0 || ::fstat(installed, &in) != 0 ||
+        ReadRights(old.file.Get(), now, found).problem != IniProblem::None) {
+        return false;
+    }
+    return found == rights && now.st_nlink == old.info.st_nlink &&
+           now.st_size == old.info.st_size && SameTime(now.st_mtim, old.info.st_mtim) &&
+           (SameTime(now.st_ctim, old.info.st_ctim) || SameTime(now.st_ctim, in.st_ctim)) &&
+           (!old.leased || Leased(old.file.Get()));
+}
+
+// "Zentavo.INI.kept-20270101-174502", and "-2" on when that is taken.
+std::string KeptName(const std::string& base, int attempt) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    char stamp[32] = "";
+    if (::localtime_r(&now, &local) != nullptr) {
+        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    }
+    return base + ".kept-" + stamp + (attempt > 0 ? "-" + std::to_string(attempt + 1) : "");
+}
+
+// Puts what the exchange took out back in its place. Where that fails, what came out may hold
+// what another program wrote, so it is never left to a clean-up: it is kept under a visible
+// name beside the file, or where even that cannot be, under the temporary's name, which no
+// clean-up removes since it holds neither of the files that name names.
+Pass PutBack(int directory, const std::string& place, const std::string& base, bool same,
+             Temporary& temporary) {
+    const std::string name = temporary.Name();
+    if (const ExchangeHook hook = Hook) {
+        hook(ExchangeStep::PutBack);
+    }
+    if (::renameat2(directory, name.c_str(), directory, base.c_str(), RENAME_EXCHANGE) == 0) {
+        return same ? Again() : Ended(IniProblem::NameTaken, EEXIST);
+    }
+    const int error = errno;
+    temporary.Keep();
+    std::string kept = name;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string visible = KeptName(base, attempt);
+        if (RenameNoReplace(directory, name, visible)) {
+            kept = visible;
+            break;
+        }
+        if (errno != EEXIST) {
+            break;
+        }
+    }
+    return Ended(IniProblem::KeptAside, error, place + "/" + kept);
+}
+
 // Exchanges the new file with the old one, and puts the old one back when what came out is
 // not the file that was read, or no longer as it was read.
-Pass Exchange(int directory, const std::string& base, const Current& old, Temporary& temporary) {
+Pass Exchange(int directory, const std::string& place, const std::string& base, const Current& old,
+              const Rights& rights, Temporary& temporary) {
     const char* name = temporary.Name().c_str();
-    if (::renameat2(directory, name, directory, base.c_str(), RENAME_EXCHANGE) != 0) {
-        if (errno != EINVAL && errno != ENOSYS) {
+    if (const ExchangeHook hook = Hook) {
+        hook(ExchangeStep::Exchange);
+    }
+    if (!Exchanges || ::renameat2(directory, name, directory, base.c_str(), RENAME_EXCHANGE) != 0) {
+        if (Exchanges && errno != EINVAL && errno != ENOSYS) {
             return Ended(IniProblem::NotWritable, errno);
         }
         // Choice: where the file system cannot exchange, the last check above stands.
@@ -670,38 +977,35 @@ Pass Exchange(int directory, const std::string& base, const Current& old, Tempor
         temporary.Keep();
         return {};
     }
-    struct stat out {};
-    struct stat now {};
-    const bool same = ::fstatat(directory, name, &out, AT_SYMLINK_NOFOLLOW) == 0 &&
-                      SameFile(out, old.info) && out.st_uid == old.info.st_uid;
-    const bool kept = ::fstat(old.file.Get(), &now) == 0 && now.st_size == old.info.st_size &&
-                      now.st_mtim.tv_sec == old.info.st_mtim.tv_sec &&
-                      now.st_mtim.tv_nsec == old.info.st_mtim.tv_nsec;
-    if (same && kept) {
+    if (CameOutAsRead(directory, name, old, rights, temporary.Fd())) {
         return {}; // the temporary's name now holds the old file, which goes
     }
-    if (::renameat2(directory, name, directory, base.c_str(), RENAME_EXCHANGE) != 0) {
-        // What came out cannot go back; it stays under the temporary's name.
-        const int error = errno;
-        temporary.Keep();
-        return Ended(IniProblem::NameTaken, error);
-    }
-    return same ? Again() : Ended(IniProblem::NameTaken, EEXIST);
+    struct stat out {};
+    const bool same =
+        ::fstatat(directory, name, &out, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(out, old.info);
+    return PutBack(directory, place, base, same, temporary);
 }
 
 // Writes the new content beside the file and puts it in place.
 Pass Install(const Target& target, int directory, const Current& old, const std::string& text,
              bool unnamed) {
     const std::string base = BaseOf(target.path);
+    Rights rights;
+    if (old.exists) {
+        if (const IniResult read = ReadRights(old.file.Get(), old.info, rights);
+            read.problem != IniProblem::None) {
+            return Pass{read, false};
+        }
+    }
     Temporary temporary(directory);
-    if (const IniResult created = CreateTemporary(directory, base, old.exists, unnamed, temporary);
+    if (const IniResult created = CreateTemporary(directory, base, old, unnamed, temporary);
         created.problem != IniProblem::None) {
         return Pass{created, false};
     }
     if (old.exists) {
-        if (const IniResult rights = CopyRights(old, temporary.Fd());
-            rights.problem != IniProblem::None) {
-            return Pass{rights, false};
+        if (const IniResult copied = CopyRights(rights, temporary.Fd());
+            copied.problem != IniProblem::None) {
+            return Pass{copied, false};
         }
     }
     if (!WriteAll(temporary.Fd(), text) || ::fsync(temporary.Fd()) != 0) {
@@ -711,7 +1015,7 @@ Pass Install(const Target& target, int directory, const Current& old, const std:
         return Create(directory, base, temporary);
     }
     if (!temporary.Named()) {
-        if (const IniResult named = NameTemporary(directory, base, temporary);
+        if (const IniResult named = NameTemporary(directory, base, old, temporary);
             named.problem != IniProblem::None) {
             return Pass{named, false};
         }
@@ -722,10 +1026,25 @@ Pass Install(const Target& target, int directory, const Current& old, const std:
     if (!Unchanged(old, target)) {
         return Again();
     }
-    return Exchange(directory, base, old, temporary);
+    return Exchange(directory, DirectoryOf(target.path), base, old, rights, temporary);
 }
 
-Pass SaveOnce(const std::string& name, const Rewriter& rewrite, bool unnamed) {
+// Takes the lease on the file read, waiting within the deadline for other writers to close
+// it; `again` when they changed it meanwhile.
+Pass LeaseRead(Current& old, const Target& target, const Deadline& deadline) {
+    if (!old.exists) {
+        return {};
+    }
+    const Lease lease = TakeLease(old.file.Get(), deadline);
+    if (lease == Lease::Refused) {
+        return Ended(IniProblem::HeldOpen, EAGAIN);
+    }
+    old.leased = lease == Lease::Held;
+    return Unchanged(old, target) ? Pass{} : Again();
+}
+
+Pass SaveOnce(const std::string& name, const Rewriter& rewrite, bool unnamed,
+              const Deadline& deadline) {
     const Target target = Resolve(name);
     if (const IniResult refused = Refusal(target); refused.problem != IniProblem::None) {
         return Pass{refused, false};
@@ -742,7 +1061,7 @@ Pass SaveOnce(const std::string& name, const Rewriter& rewrite, bool unnamed) {
     RemoveLeftovers(directory.Get(), BaseOf(target.path));
 
     Current old;
-    if (const Pass read = ReadLocked(target, old);
+    if (const Pass read = ReadLocked(target, old, deadline);
         read.again || read.result.problem != IniProblem::None) {
         return read;
     }
@@ -750,6 +1069,12 @@ Pass SaveOnce(const std::string& name, const Rewriter& rewrite, bool unnamed) {
         rewrite(std::move(old.text), static_cast<std::size_t>(MaxIniFileSize));
     if (!text || static_cast<std::int64_t>(text->size()) > MaxIniFileSize) {
         return Ended(IniProblem::WouldGrowTooLarge, EFBIG);
+    }
+    // Taken after the rewrite, which may be slow: a writer that opens the file meanwhile
+    // waits for nothing, and one that wrote is seen by the check.
+    if (const Pass leased = LeaseRead(old, target, deadline);
+        leased.again || leased.result.problem != IniProblem::None) {
+        return leased;
     }
     const Pass installed = Install(target, directory.Get(), old, *text, unnamed);
     if (!installed.again && installed.result.problem == IniProblem::None) {
@@ -760,18 +1085,19 @@ Pass SaveOnce(const std::string& name, const Rewriter& rewrite, bool unnamed) {
 
 } // namespace
 
+void SetExchangeHook(ExchangeHook hook) {
+    Hook = hook;
+}
+
 IniResult SaveFile(const std::string& name, const Rewriter& rewrite) {
-    struct Running {
-        Running() { ++SavesRunning; }
-        ~Running() { --SavesRunning; }
-    } running;
     try {
+        const Deadline deadline;
         int changes = 0;
         int relocks = 0;
         while (changes < MaxSaveAttempts && relocks < MaxRelocks) {
-            const Pass pass = SaveOnce(name, rewrite, UnnamedTemporaries);
+            Pass pass = SaveOnce(name, rewrite, UnnamedTemporaries, deadline);
             if (!pass.again) {
-                return pass.result;
+                return std::move(pass.result);
             }
             ++(pass.relock ? relocks : changes);
         }

@@ -18,21 +18,38 @@
 //
 // Saving: a file of another user, a file without any write permission bit, one with more
 // than one name (a hard link), or one in a directory without any write bit (root passes every
-// permission check, so the bits decide) is never replaced. The save holds an advisory lock
-// (an open-file-description lock) on the file from its read to its replacement, so that two
-// saves never interleave. The new content goes to an unnamed temporary file (O_TMPFILE) in the
-// file's directory, gets the old file's group, permission bits (without setuid, setgid and
-// sticky), access control list and every extended attribute that can be copied, is flushed,
-// and gets a name ".<file>.<pid>-<64 random bits in hex>.tmp". Where the file system has no
-// unnamed files, the temporary is named from the start, with O_EXCL. Just before it takes the
-// file's place, the file is checked again: when it changed since it was read (size, times or
-// inode), the save starts again from the new content, a few times at most. A new file takes
-// the name only while the name is free (RENAME_NOREPLACE); an old one is exchanged with the
-// new one (RENAME_EXCHANGE), and when what came out is not the file that was read, it is put
-// back. So a process killed at any moment leaves either the old or the new file, and at most a
-// named temporary, which a later save removes: each save first removes such temporaries that
-// no running process owns, when they are regular files of this user. A new file gets 0666
-// less the umask. Content larger than MaxIniFileSize is never written.
+// permission check, so the bits decide) is never replaced. The save opens the file for reading
+// only and holds two locks on it from its read to its replacement, so that two saves never
+// interleave: flock(2), as flock(1) takes it too, and a read lock of fcntl(2) (one for the open
+// file description), after any other holder of such a lock, a reader's too, has let go. Once
+// the new content is made it takes a read lease, which the kernel grants only while no other
+// descriptor has the file open for writing and breaks when one opens it so: a program that
+// would write into the old file after the exchange is waited for, and the file read again (a
+// writer that opens it waits for the lease until the save has looked at it). All waiting,
+// for locks and for writers, however often the save starts again, ends 5 s after it began;
+// then the file is left to the other program (Locked, HeldOpen).
+// The new content goes to an unnamed temporary file (O_TMPFILE) in the file's directory, gets
+// the old file's group, permission bits (without setuid, setgid and sticky), access control
+// list, every other extended attribute and the flags its owner may set (chattr(1): d, A, S, j
+// ...), or, where one of them cannot be given, the old file stays (RightsNotKept, naming it);
+// it is flushed and gets a name ".<file>.<random>-<its inode>-<the old file's inode>.tmp",
+// with 64 random bits. Where the file system has no unnamed files, the temporary is created
+// as ".<file>.<random>.tmp", with O_EXCL, and takes the inodes into its name at once. Every
+// temporary is locked (flock) for as long as its save runs. Just before it takes the file's
+// place, the file is checked again: when it changed since it was read (size, times, inode) or
+// a writer broke the lease, the save starts again from the new content, a few times at most.
+// A new file takes the name only while the name is free (RENAME_NOREPLACE); an old one is
+// exchanged with the new one (RENAME_EXCHANGE), and when what came out is not the file that
+// was read, or not as it was read (owner, group, mode, attributes, flags, links, size, times,
+// the lease), it is put back. Where it cannot be put back, it is kept under a new visible name
+// beside the file, "<file>.kept-<local date and time>" (KeptAside, with that name), or, where
+// not even that can be done, under the temporary's name. Where the file system cannot
+// exchange, the file is renamed over, after the last check. So a process killed at any moment
+// leaves either the old or the new file, and at most a named temporary, which a later save
+// removes: each save first removes the temporaries of the file that no save holds locked,
+// when they are regular files of this user that still are the file their name says they were
+// made as or were to replace (or, not yet so named, empty); anything else stays. A new file
+// gets 0666 less the umask. Content larger than MaxIniFileSize is never written.
 namespace runtime::inidisk {
 
 // What identifies one version of a file on disk. The change time is set by the kernel on
@@ -89,9 +106,15 @@ IniResult SaveFile(const std::string& name, const Rewriter& rewrite);
 // Replaces the file that `name` leads to by `text`, or creates it.
 IniResult ReplaceFile(const std::string& name, std::string_view text);
 
-// Test seams: whether unnamed temporaries are tried (on by default), and how many whole-file
-// reads this process has made.
+// Test seams: whether unnamed temporaries and the exchange are tried (both on by default),
+// how many whole-file reads this process has made, and a function that runs right before
+// each exchange (or rename), after the last check, where another program's last-moment change
+// would fall, and right before what came out is put back.
 void UseUnnamedTemporaries(bool use);
+void UseExchange(bool use);
 std::uint64_t WholeFileReads();
+enum class ExchangeStep { Exchange, PutBack };
+using ExchangeHook = void (*)(ExchangeStep step);
+void SetExchangeHook(ExchangeHook hook);
 
 } // namespace runtime::inidisk

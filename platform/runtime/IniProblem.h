@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 namespace runtime {
 
@@ -16,19 +18,28 @@ enum class IniProblem : std::uint8_t {
     ForeignFile,   // the file belongs to another user: read, never replaced
     NotWritable,   // no write permission bit on the file or its directory, or the write failed
     HardLinked,    // the file has more than one name: replacing it would part them
-    RightsNotKept, // its access control list (or group) cannot be given to a new file
+    RightsNotKept, // its group, an attribute or a flag cannot be given to a new file
     WouldGrowTooLarge, // the new content would be larger than MaxIniFileSize: not written
     KeepsChanging,     // another program kept changing it during the save: left as it is
     Locked,            // another program holds its lock for long: left to it
+    HeldOpen,          // another program holds it open for writing for long: left to it
     NameTaken,         // another file took its name during the save: put back, not replaced
+    KeptAside,         // what the save took out could not be put back: kept under a new name
     Utf16,             // UTF-16 text, which an 8-bit entry would spoil: not read, not replaced
     OutOfMemory,       // too large for the memory there is: not read, not replaced
 };
 
 // A problem with the system's error number (errno) that tells its reason; 0 where none does.
+// `detail` names what the problem concerns: for RightsNotKept what could not be kept (the
+// group, an attribute or a flag), for KeptAside the path the other file is kept under.
 struct IniResult {
+    IniResult() = default;
+    IniResult(IniProblem problem, int error = 0, std::string detail = {})
+        : problem(problem), error(error), detail(std::move(detail)) {}
+
     IniProblem problem = IniProblem::None;
     int error = 0;
+    std::string detail;
 
     bool operator==(IniProblem other) const { return problem == other; }
 };

@@ -9,6 +9,7 @@
 #include <linux/fs.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -22,6 +23,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -277,6 +279,98 @@ std::string Garbage() {
     return bytes;
 }
 
+// What a row starts before the program and must end after it: a descriptor held open, a
+// process holding a lock.
+struct Holders {
+    int fd = -1;
+    pid_t process = -1;
+};
+Holders& Held() {
+    static Holders held;
+    return held;
+}
+
+void EndHolders(const fs::path&) {
+    Holders& held = Held();
+    if (held.fd >= 0) {
+        ::close(held.fd);
+        held.fd = -1;
+    }
+    if (held.process > 0) {
+        ::kill(held.process, SIGKILL);
+        ::waitpid(held.process, nullptr, 0);
+        held.process = -1;
+    }
+}
+
+// Starts `args` in `directory` and waits until it holds the flock(2) lock on `file`.
+void StartLockHolder(const std::vector<std::string>& args, const fs::path& directory,
+                     const fs::path& file) {
+    Held().process = Spawn(args, {"PATH=/usr/bin:/bin"}, directory, "/dev/null", "/dev/null");
+    ASSERT_GT(Held().process, 0);
+    for (int wait = 0; wait < 500; ++wait) {
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        if (fd >= 0 && !free) {
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    FAIL() << "the holder took no lock on " << file;
+}
+
+// The name a save gives a temporary made as inode `made` to replace inode `replaces`.
+std::string TemporaryName(std::uint64_t random, std::uint64_t made, std::uint64_t replaces) {
+    char name[96];
+    std::snprintf(name, sizeof name, ".Zentavo.INI.%016llx-%016llx-%016llx.tmp",
+                  static_cast<unsigned long long>(random), static_cast<unsigned long long>(made),
+                  static_cast<unsigned long long>(replaces));
+    return name;
+}
+
+// Puts `bytes` in `directory` under the temporary name a save made them under.
+std::string PlaceTemporary(const fs::path& directory, std::uint64_t random,
+                           const std::string& bytes) {
+    WriteFile(directory / "placing", bytes);
+    struct stat info {};
+    ::stat((directory / "placing").c_str(), &info);
+    const std::string name = TemporaryName(random, info.st_ino, 0);
+    fs::rename(directory / "placing", directory / name);
+    return name;
+}
+
+bool HasFlag(const fs::path& path, int flag) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int flags = 0;
+    const bool got = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return got && (flags & flag) != 0;
+}
+
+bool SetFlag(const fs::path& path, int flag) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int flags = 0;
+    const bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                      (flags |= flag, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return done;
+}
+
+// The rights of a file as the rows compare them.
+std::string RightsOf(const fs::path& path) {
+    struct stat info {};
+    ::lstat(path.c_str(), &info);
+    return "mode " + std::to_string(info.st_mode & 07777) + " uid " + std::to_string(info.st_uid) +
+           " gid " + std::to_string(info.st_gid);
+}
+
 // The rows in groups of a function each, laid out by hand.
 // clang-format off
 
@@ -441,19 +535,19 @@ std::vector<HostileRow> OwnerRows() {
         {"TemporariesOfKilledRuns",
          [](const fs::path& d) {
              WriteFile(d / "Zentavo.INI", Head + "Sectors=0\n");
-             // Process 2**22+1 lies above the kernel's default pid limit: never running.
-             WriteFile(d / ".Zentavo.INI.4194305-0.tmp", "left by a killed run");
-             WriteFile(d / ".Zentavo.INI.4194305-1.tmp", "another user's");
+             PlaceTemporary(d, 1, "left by a killed run");
+             const std::string theirs = PlaceTemporary(d, 2, "another user's");
              if (::geteuid() == 0) {
-                 GiveTo(d / ".Zentavo.INI.4194305-1.tmp", "nobody");
+                 GiveTo(d / theirs, "nobody");
 }
          },
          [](const Outcome& run) {
-             std::vector<std::string> expected{"Zentavo.INI"};
+             std::vector<std::string> names = Names(run.directory);
+             ASSERT_EQ(names.size(), ::geteuid() == 0 ? 2u : 1u) << ::testing::PrintToString(names);
              if (::geteuid() == 0) {
-                 expected.insert(expected.begin(), ".Zentavo.INI.4194305-1.tmp");
-}
-             EXPECT_EQ(Names(run.directory), expected);
+                 EXPECT_TRUE(names[0].starts_with(".Zentavo.INI.0000000000000002-")) << names[0];
+             }
+             EXPECT_EQ(names.back(), "Zentavo.INI");
          }},
     };
 }
@@ -608,6 +702,191 @@ std::vector<HostileRow> OutsideWriterRows() {
     };
 }
 
+// Programs that hold the file open for writing across the save.
+std::vector<HostileRow> OpenWriterRows() {
+    const std::string file = Head + "Sectors=1\nSectors_1=a,b,c\n";
+    return {
+        {"WriterThatHoldsTheFileOpenAcrossTheSave",
+         [file](const fs::path& d) {
+             WriteFile(d / "Zentavo.INI", file);
+             Held().fd = ::open((d / "Zentavo.INI").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+             ASSERT_GE(Held().fd, 0);
+         },
+         [](const Outcome& run) {
+             std::string lines;
+             for (int n = 0; n < 10; ++n) {
+                 lines += "held" + std::to_string(n) + "=x\n";
+}
+             EXPECT_EQ(OnlyTheFile(run), Head + "Sectors=1\nSectors_1=a,b,c\n" + lines);
+             EXPECT_EQ(RightsOf(run.directory / "Zentavo.INI"), "mode 420 uid 0 gid 0");
+             EXPECT_EQ(run.warnings, "");
+         }, false, true,
+         [](const fs::path&, const std::atomic<bool>&) {
+             // Ten lines 0.3 s apart from the moment the window opens, then the file is closed.
+             for (int n = 0; n < 10; ++n) {
+                 const std::string line = "held" + std::to_string(n) + "=x\n";
+                 [[maybe_unused]] const ssize_t written = ::write(Held().fd, line.data(), line.size());
+                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
+}
+             ::close(Held().fd);
+             Held().fd = -1;
+         }, {}, false, EndHolders},
+        {"WriterThatNeverClosesTheFile",
+         [file](const fs::path& d) {
+             WriteFile(d / "Zentavo.INI", file);
+             Held().fd = ::open((d / "Zentavo.INI").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+             ASSERT_GE(Held().fd, 0);
+         },
+         [file](const Outcome& run) {
+             const std::string after = OnlyTheFile(run);
+             EXPECT_TRUE(after.starts_with(file + "held=x\n")) << after.substr(0, 200);
+             EXPECT_EQ(RightsOf(run.directory / "Zentavo.INI"), "mode 420 uid 0 gid 0");
+             EXPECT_EQ(run.warnings, "INIClass: warning: " + (run.directory / "Zentavo.INI").string() +
+                                         " is held open for writing by another program: left as it is"
+                                         " (Resource temporarily unavailable)\n");
+         }, false, true,
+         [](const fs::path&, const std::atomic<bool>& ended) {
+             while (!ended) {
+                 [[maybe_unused]] const ssize_t written = ::write(Held().fd, "held=x\n", 7);
+                 std::this_thread::sleep_for(std::chrono::milliseconds(300));
+             }
+         }, {}, false, EndHolders},
+    };
+}
+
+// Lock holders: a script that appends under flock(1), one that keeps a lock, one that keeps
+// putting a freshly locked file in place.
+std::vector<HostileRow> LockHolderRows() {
+    const std::string file = Head + "Sectors=1\nSectors_1=a,b,c\n";
+    return {
+        {"ScriptHoldingAFlockLockAppendsBeforeLettingGo",
+         [file](const fs::path& d) {
+             WriteFile(d / "Zentavo.INI", file);
+             StartLockHolder({"flock", "Zentavo.INI", "sh", "-c", "sleep 3; echo script=1 >> Zentavo.INI"}, d,
+                             d / "Zentavo.INI");
+         },
+         [](const Outcome& run) {
+             EXPECT_EQ(OnlyTheFile(run), Head + "Sectors=1\nSectors_1=a,b,c\nscript=1\n");
+             EXPECT_EQ(RightsOf(run.directory / "Zentavo.INI"), "mode 420 uid 0 gid 0");
+             EXPECT_EQ(run.warnings, "");
+         }, false, true, {}, {}, false, EndHolders},
+        {"FlockLockHeldForAMinute",
+         [file](const fs::path& d) {
+             WriteFile(d / "Zentavo.INI", file);
+             StartLockHolder({"flock", "--shared", "Zentavo.INI", "sleep", "60"}, d, d / "Zentavo.INI");
+         },
+         [](const Outcome& run) {
+             Untouched(run);
+             EXPECT_EQ(run.warnings, "INIClass: warning: " + (run.directory / "Zentavo.INI").string() +
+                                         " is locked by another program: left as it is"
+                                         " (Resource temporarily unavailable)\n");
+         }, false, true, {}, {}, false, EndHolders},
+        {"HolderThatKeepsPuttingALockedFileInPlace",
+         [file](const fs::path& d) { WriteFile(d / "Zentavo.INI", file); },
+         [file](const Outcome& run) {
+             EXPECT_EQ(OnlyTheFile(run), file);
+             EXPECT_EQ(Count(run.warnings, "\n"), 1) << run.warnings;
+             EXPECT_EQ(Count(run.warnings, " is locked by another program: left as it is"), 1) << run.warnings;
+         }, false, false,
+         [file](const fs::path& d, const std::atomic<bool>& ended) {
+             // A fresh locked copy each half second, for as long as the program runs.
+             int held = -1;
+             while (!ended) {
+                 WriteFile(d / "fresh", file);
+                 const int fd = ::open((d / "fresh").c_str(), O_RDONLY | O_CLOEXEC);
+                 ::flock(fd, LOCK_EX);
+                 fs::rename(d / "fresh", d / "Zentavo.INI");
+                 if (held >= 0) {
+                     ::close(held);
+                 }
+                 held = fd;
+                 for (int wait = 0; wait < 50 && !ended; ++wait) {
+                     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                 }
+             }
+             ::close(held);
+         }},
+    };
+}
+
+// Temporaries of instances in other PID namespaces: one that runs keeps its temporary, and
+// one that was killed leaves nothing that outlives the next save.
+std::vector<HostileRow> NamespaceRows() {
+    return {
+        {"TemporariesOfInstancesInOtherPidNamespaces",
+         [](const fs::path& d) {
+             WriteFile(d / "Zentavo.INI", Head + "Sectors=0\n");
+             PlaceTemporary(d, 1, "left by an instance killed in another PID namespace");
+             const std::string running = PlaceTemporary(d, 2, "being written by an instance in a container");
+             // Process 1 of a PID namespace of its own holds the temporary's lock, as a save does.
+             StartLockHolder({"unshare", "--pid", "--fork", "--kill-child", "flock", running, "sleep", "60"}, d,
+                             d / running);
+         },
+         [](const Outcome& run) {
+             std::vector<std::string> names = Names(run.directory);
+             ASSERT_EQ(names.size(), 2u) << ::testing::PrintToString(names);
+             EXPECT_TRUE(names[0].starts_with(".Zentavo.INI.0000000000000002-")) << names[0];
+             EXPECT_EQ(ReadFile(run.directory / names[0]), "being written by an instance in a container");
+             EXPECT_EQ(ReadFile(run.directory / "Zentavo.INI"), Head + "Sectors=0\n");
+             EXPECT_EQ(run.warnings, "");
+         }, false, true, {}, {}, false, EndHolders},
+    };
+}
+
+// Rights and attributes that this user cannot give a new file, and flags that it can.
+std::vector<HostileRow> UngivenRightsRows() {
+    const std::string file = Head + "Sectors=1\nSectors_1=a,b,c\n";
+    return {
+        {"GroupTheUserIsNotInRunAsNobody",
+         [file](const fs::path& d) {
+             GiveTo(d, "nobody");
+             WriteFile(d / "Zentavo.INI", file);
+             ASSERT_EQ(::chown((d / "Zentavo.INI").c_str(), UserId("nobody"), 0), 0);
+             ASSERT_EQ(::chmod((d / "Zentavo.INI").c_str(), 0640), 0);
+         },
+         [](const Outcome& run) {
+             Untouched(run);
+             EXPECT_EQ(run.warnings, "INIClass: warning: " + (run.directory / "Zentavo.INI").string() +
+                                         " has the group root, which a new file could not be given: not"
+                                         " replaced (Operation not permitted)\n");
+         }, true, true},
+        {"SecurityAttributeTheUserCannotSetRunAsNobody",
+         [file](const fs::path& d) {
+             GiveTo(d, "nobody");
+             WriteFile(d / "Zentavo.INI", file);
+             GiveTo(d / "Zentavo.INI", "nobody");
+             if (::setxattr((d / "Zentavo.INI").c_str(), "security.zentavo", "label", 5, 0) != 0) {
+                 GTEST_SKIP() << "no security attributes here: " << std::strerror(errno);
+}
+         },
+         [](const Outcome& run) {
+             Untouched(run);
+             EXPECT_EQ(Attribute(run.directory / "Zentavo.INI", "security.zentavo"), "label");
+             EXPECT_EQ(run.warnings, "INIClass: warning: " + (run.directory / "Zentavo.INI").string() +
+                                         " has the attribute security.zentavo, which a new file could not"
+                                         " be given: not replaced (Operation not permitted)\n");
+         }, true, true},
+        {"NoDumpAndNoAccessTimeFlagsKeptRunAsNobody",
+         [file](const fs::path& d) {
+             GiveTo(d, "nobody");
+             WriteFile(d / "Zentavo.INI", file);
+             GiveTo(d / "Zentavo.INI", "nobody");
+             if (!SetFlag(d / "Zentavo.INI", FS_NODUMP_FL | FS_NOATIME_FL)) {
+                 GTEST_SKIP() << "no file flags here: " << std::strerror(errno);
+}
+         },
+         [](const Outcome& run) {
+             const fs::path path = run.directory / "Zentavo.INI";
+             EXPECT_EQ(OnlyTheFile(run), Head + "Sectors=1\nSectors_1=a,b,c\n");
+             EXPECT_TRUE(HasFlag(path, FS_NODUMP_FL));
+             EXPECT_TRUE(HasFlag(path, FS_NOATIME_FL));
+             EXPECT_EQ(RightsOf(path), "mode 420 uid " + std::to_string(UserId("nobody")) + " gid " +
+                                           std::to_string(::getpwnam("nobody")->pw_gid));
+             EXPECT_EQ(run.warnings, "");
+         }, true, true},
+    };
+}
+
 // Settings that would outgrow the memory or the size limit.
 std::vector<HostileRow> LimitRows() {
     return {
@@ -636,6 +915,19 @@ std::vector<HostileRow> LimitRows() {
              EXPECT_EQ(Count(run.warnings, "needs more memory than there is: left as it is"), 1)
                  << run.warnings;
          }, false, false, {}, {"prlimit", "--as=377487360"}},
+        {"TinyEntriesUnderA150MegabyteLimit",
+         [](const fs::path& d) {
+#if defined(__SANITIZE_ADDRESS__)
+             GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+             WriteFile(d / "Zentavo.INI", TinyEntries());
+         },
+         [](const Outcome& run) {
+             EXPECT_EQ(Contents(run.directory), run.before);
+             EXPECT_EQ(run.warnings, "INIClass: warning: " + (run.directory / "Zentavo.INI").string() +
+                                         " needs more memory than there is: left as it is"
+                                         " (Cannot allocate memory)\n");
+         }, false, false, {}, {"prlimit", "--as=157286400"}},
         {"FileThatWouldGrowPastTheLimit",
          [](const fs::path& d) {
              // Each entry comes back with its first field for the missing third.
@@ -746,7 +1038,8 @@ std::vector<HostileRow> Rows() {
     std::vector<HostileRow> rows;
     for (const auto group :
          {SizeRows, CountRows, KindAndAccessRows, OwnerRows, AttributeRows, OtherNameRows,
-          OutsideWriterRows, LimitRows, RefusedWriteRows, OddCircumstanceRows}) {
+          OutsideWriterRows, OpenWriterRows, LockHolderRows, NamespaceRows, UngivenRightsRows,
+          LimitRows, RefusedWriteRows, OddCircumstanceRows}) {
         std::vector<HostileRow> some = group();
         rows.insert(rows.end(), some.begin(), some.end());
     }
@@ -859,6 +1152,7 @@ TEST_P(HostileSettings, WindowOpensAndNothingIsReplacedThatMustNotBe) {
                                  << ReadFile(scratch.Path() / "err.txt");
     std::printf("%s: window after %lld ms\n", row.name, static_cast<long long>(shown.count()));
     if (row.meanwhile) {
+        programEnded = false; // set above for the case of no window
         meanwhile = std::thread(row.meanwhile, run.directory, std::cref(programEnded));
     }
     RecordProperty("window_ms", static_cast<int>(shown.count()));

@@ -59,6 +59,16 @@ mkdir -p "$work/kept/home/.config/zentavo" && chmod 755 "$work/kept/home/.config
 run kept
 check "an existing directory keeps its mode" test "$(mode "$home/.config/zentavo")" = 755
 check "an existing directory gets the settings file" settings_in "$home/.config/zentavo"
+check "an existing directory of mode 755 is no warning" not grep -q "^zentavo-launch" "$case_dir/err"
+
+for shared in 777 775 1777; do
+    mkdir -p "$work/shared$shared/home/.config/zentavo"
+    chmod "$shared" "$work/shared$shared/home/.config/zentavo"
+    run "shared$shared"
+    check "a directory of mode $shared is kept as it is" test "$(mode "$home/.config/zentavo")" = "$shared"
+    check "a directory of mode $shared gets the settings file" settings_in "$home/.config/zentavo"
+    check "a directory of mode $shared is named in one warning" test "$(grep -c "^zentavo-launch: $home/.config/zentavo can be written by other users (mode $shared)$" "$case_dir/err")" = 1
+done
 
 mkdir -p "$work/linked/home/.config" "$work/linked/dotfiles"
 ln -s "$work/linked/dotfiles" "$work/linked/home/.config/zentavo"
@@ -82,6 +92,14 @@ if [[ $(id -u) -eq 0 ]]; then
 else
     echo "SKIP another user's directory (needs root to make one)"
 fi
+
+run relativehome
+(cd "$cwd" && env -i PATH="$PATH" HOME=relative/home QT_QPA_PLATFORM=xcb "$launcher" 2>"$case_dir/err")
+check "a relative HOME is ignored: the program runs where it was started" settings_in "$cwd"
+check "a relative HOME creates nothing" test ! -e "$cwd/relative"
+check "a relative HOME is named" grep -q "^zentavo-launch: neither XDG_CONFIG_HOME nor HOME is an absolute path; starting in $cwd" "$case_dir/err"
+(cd "$cwd" && env -i PATH="$PATH" HOME=relative/home XDG_CONFIG_HOME="$work/relativehome/xdg" QT_QPA_PLATFORM=xcb "$launcher" 2>/dev/null)
+check "an absolute XDG_CONFIG_HOME still counts beside a relative HOME" settings_in "$work/relativehome/xdg/zentavo"
 
 run nohome
 rm -rf "$home"

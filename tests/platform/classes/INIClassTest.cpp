@@ -1,11 +1,15 @@
 #include "platform/classes/INIClass.h"
 
+#include "platform/runtime/IniDisk.h"
+
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WarningRecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -352,6 +356,76 @@ TEST_F(INIClassFile, FilesItMustNotReplaceAreLeftAloneWithOneWarning) {
         EXPECT_EQ(warnings, Shown() + " " + row.warning + "\n");
         EXPECT_EQ(Fingerprint(OnDisk, 1000), before);
         EXPECT_EQ(scratch_.Listing(), names);
+    }
+}
+
+// Another file comes in at the last moment of the save: the warning says where each file is,
+// whether the other one could be put back or not.
+TEST_F(INIClassFile, AFileThatCameInDuringTheSaveIsNamedWhereItIsKept) {
+    using runtime::inidisk::ExchangeStep;
+    struct Row {
+        std::string_view name;
+        runtime::inidisk::ExchangeHook fault;
+        std::string (*warning)(const std::vector<std::string>& names);
+        bool needsRoot;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"PutBack",
+         [](ExchangeStep step) {
+             if (step == ExchangeStep::Exchange) {
+                 WriteFile("theirs", "[Theirs]\n");
+                 std::filesystem::rename("theirs", OnDisk);
+             }
+         },
+         [](const std::vector<std::string>&) {
+             return Shown() + " was replaced by another file during the save: that file is kept in"
+                              " its place and these settings are not saved (File exists)\n";
+         }, false},
+        {"KeptUnderAVisibleName",
+         [](ExchangeStep step) {
+             if (step == ExchangeStep::Exchange) {
+                 WriteFile("theirs", "[Theirs]\n");
+                 std::filesystem::rename("theirs", OnDisk);
+             } else {
+                 const int fd = ::open("Zentavo.INI", O_RDONLY);
+                 int flags = 0;
+                 ::ioctl(fd, FS_IOC_GETFLAGS, &flags);
+                 flags |= FS_IMMUTABLE_FL;
+                 ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+                 ::close(fd);
+             }
+         },
+         [](const std::vector<std::string>& names) {
+             return Shown() + " holds the saved settings, but what another program put there during"
+                              " the save could not be put back: it is kept as " + Shown(names.back()) +
+                    " (Operation not permitted)\n";
+         }, true},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.needsRoot && ::geteuid() != 0) {
+            continue;
+        }
+        WriteFile(OnDisk, Head + "Sectors=1\nSectors_1=a,b,c\n");
+        runtime::inidisk::SetExchangeHook(row.fault);
+        const std::string warnings = RunStore(store_);
+        runtime::inidisk::SetExchangeHook(nullptr);
+        const int fd = ::open("Zentavo.INI", O_RDONLY);
+        int flags = 0;
+        if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL) != 0) {
+            flags &= ~FS_IMMUTABLE_FL;
+            ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        }
+        ::close(fd);
+        const std::vector<std::string> names = scratch_.Listing();
+        EXPECT_EQ(warnings, row.warning(names));
+        const std::string kept = row.needsRoot ? names.back() : "Zentavo.INI";
+        EXPECT_EQ(ReadFile(kept), "[Theirs]\n");
+        for (const std::string& name : names) {
+            std::filesystem::remove_all(name);
+        }
     }
 }
 

@@ -4,12 +4,16 @@
 #include "tests/platform/runtime/IniTestDirectory.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -192,36 +196,90 @@ TEST_F(IniHostileTest, AnOwnLinkToAnOwnFileIsFollowedThroughAChain) {
     EXPECT_EQ(Listing(), (std::vector<std::string>{"Zentavo.INI", "shared"}));
 }
 
-TEST_F(IniHostileTest, AWriteRemovesTemporariesOfRunsThatDied) {
-    // A process that has ended: its pid names no live process (until the system reuses it).
-    const pid_t dead = ::fork();
-    if (dead == 0) {
-        ::_exit(0);
+// A temporary's name as a save gives it: 64 random bits, then the inode it was made as and
+// the inode of the file it was to replace, or the random bits alone while it is being made.
+std::string TemporaryName(std::uint64_t random, std::optional<std::uint64_t> made = {},
+                          std::uint64_t replaces = 0) {
+    char name[96];
+    if (made) {
+        std::snprintf(name, sizeof name, ".Zentavo.INI.%016llx-%016llx-%016llx.tmp",
+                      static_cast<unsigned long long>(random),
+                      static_cast<unsigned long long>(*made),
+                      static_cast<unsigned long long>(replaces));
+    } else {
+        std::snprintf(name, sizeof name, ".Zentavo.INI.%016llx.tmp",
+                      static_cast<unsigned long long>(random));
     }
-    ASSERT_GT(dead, 0);
-    ASSERT_EQ(::waitpid(dead, nullptr, 0), dead);
-    const std::string ofDead = ".Zentavo.INI." + std::to_string(dead) + "-0.tmp";
-    const std::string ofLive = ".Zentavo.INI." + std::to_string(::getppid()) + "-3.tmp";
-    const std::string ofThis = ".Zentavo.INI." + std::to_string(::getpid()) + "-7.tmp";
-    WriteBytes(ofDead, "left by a killed run");
-    WriteBytes(ofLive, "being written by a running one");
-    WriteBytes(ofThis, "left by an earlier process with this pid");
-    WriteBytes(".Zentavo.INI.12x-0.tmp", "not the pattern");
-    WriteBytes(".Other.INI." + std::to_string(dead) + "-0.tmp", "another file's");
-    fs::create_directory(".Zentavo.INI." + std::to_string(dead) + "-1.tmp");
-    std::vector<std::string> kept = {".Other.INI." + std::to_string(dead) + "-0.tmp",
-                                     ".Zentavo.INI." + std::to_string(dead) + "-1.tmp",
-                                     ".Zentavo.INI.12x-0.tmp", ofLive, "Zentavo.INI"};
+    return name;
+}
+
+std::uint64_t InodeOf(const std::string& name) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(name.c_str(), &info), 0) << name;
+    return info.st_ino;
+}
+
+// Killed saves leave temporaries; the clean-up removes those that no running save holds (by
+// their lock, never by a process id, which another PID namespace reuses) and that are
+// provably a save's own: still the file their name says they were made as or were to
+// replace. What else bears such a name may be another program's file, and stays.
+TEST_F(IniHostileTest, AWriteRemovesOnlyTemporariesNoSaveHoldsThatAreProvablyItsOwn) {
+    WriteBytes("Zentavo.INI", Old);
+    const std::uint64_t old = InodeOf("Zentavo.INI");
+    std::vector<std::string> removed;
+    std::vector<std::string> kept = {"Zentavo.INI"};
+    const auto place = [](const std::string& bytes, std::vector<std::string>& list,
+                          const std::function<std::string(std::uint64_t inode)>& name) {
+        WriteBytes("placing", bytes);
+        list.push_back(name(InodeOf("placing")));
+        fs::rename("placing", list.back());
+    };
+    place("new settings of a killed save", removed,
+          [](std::uint64_t inode) { return TemporaryName(1, inode, 99); });
+    place("the file a killed save took out", removed,
+          [](std::uint64_t inode) { return TemporaryName(2, 98, inode); });
+    place("", removed, [](std::uint64_t) { return TemporaryName(3); });
+    place("another program's, which a save took out and could not put back", kept,
+          [old](std::uint64_t) { return TemporaryName(4, 97, old); });
+    place("not empty, so not one being made", kept, [](std::uint64_t) { return TemporaryName(5); });
+    place("of a save that runs, in this or another PID namespace", kept,
+          [](std::uint64_t inode) { return TemporaryName(6, inode, 0); });
+    const int running = ::open(kept.back().c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(running, LOCK_EX | LOCK_NB), 0);
+    place("not the pattern", kept,
+          [](std::uint64_t) { return std::string(".Zentavo.INI.12x-0.tmp"); });
+    place("of a name in the old pattern", kept,
+          [](std::uint64_t) { return std::string(".Zentavo.INI.4194305-0123456789abcdef.tmp"); });
+    place("another file's", kept, [](std::uint64_t inode) {
+        return ".Other.INI." + TemporaryName(7, inode).substr(std::string(".Zentavo.INI.").size());
+    });
+    fs::create_directory(TemporaryName(8));
+    kept.push_back(TemporaryName(8));
     if (::geteuid() == 0) {
-        const std::string ofOtherUser = ".Zentavo.INI." + std::to_string(dead) + "-2.tmp";
-        WriteBytes(ofOtherUser, "another user's");
-        GiveAway(ofOtherUser.c_str());
-        kept.push_back(ofOtherUser);
+        place("another user's", kept, [](std::uint64_t inode) { return TemporaryName(9, inode); });
+        GiveAway(kept.back().c_str());
     }
     std::sort(kept.begin(), kept.end());
+    const std::vector<std::string> before = [&] {
+        std::vector<std::string> prints;
+        for (const std::string& name : kept) {
+            prints.push_back(name + " " + Fingerprint(name, 4096));
+        }
+        return prints;
+    }();
+
     EXPECT_EQ(runtime::WriteIniEntry("S", "k", "v", FileName), IniProblem::None);
-    EXPECT_EQ(Listing(), kept);
-    EXPECT_EQ(ReadBytes("Zentavo.INI"), "[S]\nk=v\n");
+    ::close(running);
+    std::vector<std::string> after;
+    for (const std::string& name : Listing()) {
+        after.push_back(name + " " + Fingerprint(name, 4096));
+    }
+    std::erase_if(after, [](const std::string& line) { return line.starts_with("Zentavo.INI "); });
+    std::vector<std::string> expected = before;
+    std::erase_if(expected,
+                  [](const std::string& line) { return line.starts_with("Zentavo.INI "); });
+    EXPECT_EQ(after, expected);
+    EXPECT_EQ(ReadBytes("Zentavo.INI"), Old + "\r\n[S]\r\nk=v\r\n");
 }
 
 TEST_F(IniHostileTest, NamedTemporariesWhereUnnamedOnesAreNotUsedGiveTheSameFile) {

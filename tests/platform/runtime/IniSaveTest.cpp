@@ -3,10 +3,16 @@
 #include "tests/platform/runtime/IniTestDirectory.h"
 
 #include <fcntl.h>
+#include <grp.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -33,7 +39,65 @@ void Append(const char* line) {
     ::close(fd);
 }
 
-class IniSaveTest : public IniTestDirectory {};
+class IniSaveTest : public IniTestDirectory {
+protected:
+    void TearDown() override {
+        runtime::inidisk::SetExchangeHook(nullptr);
+        runtime::inidisk::UseExchange(true);
+    }
+};
+
+std::string Saved(std::string&& current, std::size_t) {
+    return current + "# saved\n";
+}
+
+struct stat StatusOf(const char* name) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(name, &info), 0) << name;
+    return info;
+}
+
+// Sets or clears a flag of FS_IOC_GETFLAGS on the file or directory `name`.
+bool SetFlag(const char* name, int flag, bool on) {
+    const int fd = ::open(name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int flags = 0;
+    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | flag : flags & ~flag;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return done;
+}
+
+int FlagsOf(const char* name) {
+    const int fd = ::open(name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    int flags = 0;
+    if (fd < 0 || ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) {
+        flags = -1;
+    }
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return flags;
+}
+
+int RecordLock(int fd, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock);
+}
+
+std::vector<std::string> Temporaries(const std::vector<std::string>& listing) {
+    std::vector<std::string> names;
+    for (const std::string& name : listing) {
+        if (name.ends_with(".tmp")) {
+            names.push_back(name);
+        }
+    }
+    return names;
+}
 
 TEST_F(IniSaveTest, WhatOthersDoDuringTheSaveIsNeverLost) {
     struct Row {
@@ -130,18 +194,29 @@ TEST_F(IniSaveTest, ASaveWaitsForTheLockOfAnother) {
         bool released; // the holder lets go soon
         IniProblem problem;
         const std::string& after;
+        int (*lock)(int fd);
+        int mode = O_RDONLY; // only the lock, not a writer, is then in the save's way
     };
-    const Row rows[] = {{"let go", true, IniProblem::None, New},
-                        {"held", false, IniProblem::Locked, Old}};
+    // clang-format off
+    const Row rows[] = {
+        {"a record write lock, let go", true, IniProblem::None, New,
+         [](int fd) { return RecordLock(fd, F_WRLCK); }, O_RDWR},
+        {"a record write lock, held", false, IniProblem::Locked, Old,
+         [](int fd) { return RecordLock(fd, F_WRLCK); }, O_RDWR},
+        {"a reader's record lock, held", false, IniProblem::Locked, Old,
+         [](int fd) { return RecordLock(fd, F_RDLCK); }},
+        {"flock, as flock(1) takes it, let go", true, IniProblem::None, New,
+         [](int fd) { return ::flock(fd, LOCK_EX); }},
+        {"a shared flock, held", false, IniProblem::Locked, Old,
+         [](int fd) { return ::flock(fd, LOCK_SH); }},
+    };
+    // clang-format on
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         WriteBytes("Zentavo.INI", Old);
-        const int holder = ::open("Zentavo.INI", O_RDWR);
+        const int holder = ::open("Zentavo.INI", row.mode);
         ASSERT_GE(holder, 0);
-        struct flock lock {};
-        lock.l_type = F_WRLCK;
-        lock.l_whence = SEEK_SET;
-        ASSERT_EQ(::fcntl(holder, F_OFD_SETLK, &lock), 0);
+        ASSERT_EQ(row.lock(holder), 0);
         std::thread letGo([&] {
             if (!row.released) {
                 return;
@@ -191,6 +266,260 @@ TEST_F(IniSaveTest, ContentPastTheReadLimitIsNeverWritten) {
         return std::optional<std::string>(std::string(limit + 1, 'x'));
     });
     EXPECT_EQ(result.problem, IniProblem::WouldGrowTooLarge);
+    EXPECT_EQ(ReadFile("Zentavo.INI"), Old);
+}
+
+// What another program does in the instant between the save's last check and the exchange
+// (the hook runs there, once): the exchange takes out a file that is no longer as it was read,
+// and the save puts it back and starts again from it.
+TEST_F(IniSaveTest, ALastMomentChangeIsPutBackAndSavedFrom) {
+    struct Row {
+        const char* name;
+        void (*change)(runtime::inidisk::ExchangeStep);
+        IniProblem problem;
+        std::function<void()> check;
+        bool needsRoot = false;
+    };
+    static std::atomic<int> Changes{0};
+    using runtime::inidisk::ExchangeStep;
+    // clang-format off
+    const Row rows[] = {
+        {"a hard link: both names stay on the old file",
+         [](ExchangeStep step) {
+             if (step == ExchangeStep::Exchange && Changes++ == 0) {
+                 fs::create_hard_link("Zentavo.INI", "second");
+             }
+         }, IniProblem::HardLinked,
+         [] {
+             EXPECT_EQ(ReadFile("Zentavo.INI"), Old);
+             EXPECT_EQ(StatusOf("second").st_ino, StatusOf("Zentavo.INI").st_ino);
+         }},
+        {"chmod 600: the new file is 0600 too",
+         [](ExchangeStep step) {
+             if (step == ExchangeStep::Exchange && Changes++ == 0) {
+                 ::chmod("Zentavo.INI", 0600);
+             }
+         }, IniProblem::None,
+         [] {
+             EXPECT_EQ(ReadFile("Zentavo.INI"), Old + "# saved\n");
+             EXPECT_EQ(StatusOf("Zentavo.INI").st_mode & 07777, 0600u);
+         }},
+        {"an attribute set: the new file has it",
+         [](ExchangeStep step) {
+             if (step == ExchangeStep::Exchange && Changes++ == 0) {
+                 ::setxattr("Zentavo.INI", "user.late", "1", 1, 0);
+             }
+         }, IniProblem::None,
+         [] {
+             char value[4] = {};
+             EXPECT_EQ(::getxattr("Zentavo.INI", "user.late", value, sizeof value), 1);
+         }},
+        {"the nodump flag set: the new file has it",
+         [](ExchangeStep step) {
+             if (step == ExchangeStep::Exchange && Changes++ == 0) {
+                 SetFlag("Zentavo.INI", FS_NODUMP_FL, true);
+             }
+         }, IniProblem::None,
+         [] { EXPECT_NE(FlagsOf("Zentavo.INI") & FS_NODUMP_FL, 0); }},
+        {"another group given: the new file has it",
+         [](ExchangeStep step) {
+             if (step == ExchangeStep::Exchange && Changes++ == 0) {
+                 ::chown("Zentavo.INI", static_cast<uid_t>(-1), ::getgrnam("daemon")->gr_gid);
+             }
+         }, IniProblem::None,
+         [] {
+             EXPECT_EQ(ReadFile("Zentavo.INI"), Old + "# saved\n");
+             EXPECT_EQ(StatusOf("Zentavo.INI").st_gid, ::getgrnam("daemon")->gr_gid);
+         }, true},
+        {"a writer opens it: its line is saved",
+         [](ExchangeStep step) {
+             if (step == ExchangeStep::Exchange && Changes++ == 0) {
+                 // The open waits for the lease to be let go; the save sees it broken.
+                 std::thread([] { Append("late=1\n"); }).detach();
+                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
+             }
+         }, IniProblem::None,
+         [] {
+             std::this_thread::sleep_for(std::chrono::milliseconds(50));
+             EXPECT_EQ(ReadFile("Zentavo.INI"), Old + "late=1\n# saved\n");
+         }},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.needsRoot && ::geteuid() != 0) {
+            continue;
+        }
+        for (const std::string& name : Listing()) {
+            fs::remove_all(name);
+        }
+        WriteBytes("Zentavo.INI", Old);
+        ASSERT_EQ(::chmod("Zentavo.INI", 0644), 0);
+        Changes = 0;
+        runtime::inidisk::SetExchangeHook(row.change);
+        const runtime::IniResult result = SaveFile("Zentavo.INI", Saved);
+        runtime::inidisk::SetExchangeHook(nullptr);
+        EXPECT_EQ(result.problem, row.problem) << result.detail;
+        row.check();
+        EXPECT_EQ(Temporaries(Listing()), std::vector<std::string>{});
+    }
+}
+
+// Another file comes in at the last moment, and the directory then refuses to give it back
+// its name: it is never lost to a clean-up, and the warning says where each file is.
+TEST_F(IniSaveTest, AFileThatCannotBePutBackIsKeptWhereTheResultSays) {
+    using runtime::inidisk::ExchangeStep;
+    static const auto ComeIn = [](ExchangeStep step) {
+        if (step == ExchangeStep::Exchange) {
+            WriteFile("theirs", "[Theirs]\nk=1\n");
+            fs::rename("theirs", "Zentavo.INI");
+        }
+    };
+    struct Row {
+        const char* name;
+        void (*fault)(ExchangeStep);
+        bool visible; // kept under "Zentavo.INI.kept-<time>", else under the temporary's name
+        bool needsRoot;
+    };
+    const Row rows[] = {
+        {"the directory turns unchangeable: kept under the temporary's name",
+         [](ExchangeStep step) {
+             ComeIn(step);
+             if (step == ExchangeStep::PutBack) {
+                 if (::geteuid() == 0) {
+                     SetFlag(".", FS_IMMUTABLE_FL, true);
+                 } else {
+                     ::chmod(".", 0555);
+                 }
+             }
+         },
+         false, false},
+        {"the new file turns immutable: kept under a visible name",
+         [](ExchangeStep step) {
+             ComeIn(step);
+             if (step == ExchangeStep::PutBack) {
+                 SetFlag("Zentavo.INI", FS_IMMUTABLE_FL, true);
+             }
+         },
+         true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.needsRoot && ::geteuid() != 0) {
+            continue;
+        }
+        for (const std::string& name : Listing()) {
+            fs::remove_all(name);
+        }
+        WriteBytes("Zentavo.INI", Old);
+        runtime::inidisk::SetExchangeHook(row.fault);
+        const runtime::IniResult result = SaveFile("Zentavo.INI", Saved);
+        runtime::inidisk::SetExchangeHook(nullptr);
+        SetFlag(".", FS_IMMUTABLE_FL, false);
+        SetFlag("Zentavo.INI", FS_IMMUTABLE_FL, false);
+        ::chmod(".", 0700);
+        EXPECT_EQ(result.problem, IniProblem::KeptAside);
+        EXPECT_EQ(ReadFile("Zentavo.INI"), Old + "# saved\n");
+        const std::string kept = fs::path(result.detail).filename().string();
+        EXPECT_EQ(fs::path(result.detail).parent_path(), ".");
+        EXPECT_EQ(kept.starts_with("Zentavo.INI.kept-"), row.visible) << kept;
+        EXPECT_EQ(kept.ends_with(".tmp"), !row.visible) << kept;
+        EXPECT_EQ(ReadFile(kept), "[Theirs]\nk=1\n");
+        // The next save, and its clean-up, leave it where the warning said.
+        EXPECT_EQ(SaveFile("Zentavo.INI", Saved).problem, IniProblem::None);
+        EXPECT_EQ(ReadFile(kept), "[Theirs]\nk=1\n");
+        std::vector<std::string> expected{kept, "Zentavo.INI"};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(Listing(), expected);
+    }
+}
+
+// A program that holds the file open for writing across the save (a log it appends to, a
+// shell's "exec 3>>") would write into the old file after the exchange: the save waits for it
+// to close and saves what it wrote, or leaves the file to it past the deadline.
+TEST_F(IniSaveTest, AWriterThatHoldsTheFileOpenIsWaitedFor) {
+    struct Row {
+        const char* name;
+        bool exchange;
+        int lines; // written 100 ms apart, then the file is closed; -1 for never
+        IniProblem problem;
+    };
+    const Row rows[] = {
+        {"ten lines, exchanged", true, 10, IniProblem::None},
+        {"ten lines, renamed over", false, 10, IniProblem::None},
+        {"held past the deadline", true, -1, IniProblem::HeldOpen},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteBytes("Zentavo.INI", Old);
+        runtime::inidisk::UseExchange(row.exchange);
+        const int writer = ::open("Zentavo.INI", O_WRONLY | O_APPEND);
+        ASSERT_GE(writer, 0);
+        std::atomic<bool> saved{false};
+        std::thread lines([&] {
+            for (int n = 0; row.lines < 0 ? !saved : n < row.lines; ++n) {
+                const std::string line = "line" + std::to_string(n) + "=1\n";
+                EXPECT_EQ(::write(writer, line.data(), line.size()), ssize_t(line.size()));
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+            if (row.lines >= 0) {
+                ::close(writer);
+            }
+        });
+        const runtime::IniResult result = SaveFile("Zentavo.INI", Saved);
+        saved = true;
+        lines.join();
+        if (row.lines < 0) {
+            ::close(writer);
+        }
+        runtime::inidisk::UseExchange(true);
+        EXPECT_EQ(result.problem, row.problem);
+        const std::string after = ReadFile("Zentavo.INI");
+        EXPECT_TRUE(after.starts_with(Old + "line0=1\n")) << after;
+        EXPECT_EQ(after.ends_with("# saved\n"), row.problem == IniProblem::None) << after;
+        if (row.lines > 0) {
+            EXPECT_NE(after.find("line" + std::to_string(row.lines - 1) + "=1\n"),
+                      std::string::npos)
+                << after;
+        }
+        EXPECT_EQ(Listing(), std::vector<std::string>{"Zentavo.INI"});
+    }
+}
+
+// The whole save waits 5 s in all: a holder that keeps putting a freshly locked file in place
+// is left the file long before it stops, and the flock(2) of a shell script is honoured.
+TEST_F(IniSaveTest, AllWaitingEndsAtOneDeadline) {
+    WriteBytes("Zentavo.INI", Old);
+    std::atomic<bool> ended{false};
+    std::atomic<int> replaced{0};
+    constexpr int Replacements = 60; // one a second: far past any deadline
+    std::thread holder([&] {
+        int held = -1;
+        for (int n = 0; n < Replacements && !ended; ++n) {
+            WriteFile("fresh", Old);
+            const int fd = ::open("fresh", O_RDWR);
+            ::flock(fd, LOCK_EX);
+            fs::rename("fresh", "Zentavo.INI");
+            if (held >= 0) {
+                ::close(held);
+            }
+            held = fd;
+            ++replaced;
+            for (int wait = 0; wait < 100 && !ended; ++wait) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        ::close(held);
+    });
+    while (replaced == 0) {
+        std::this_thread::yield();
+    }
+    const runtime::IniResult result = SaveFile("Zentavo.INI", Saved);
+    const int when = replaced;
+    ended = true;
+    holder.join();
+    EXPECT_EQ(result.problem, IniProblem::Locked);
+    EXPECT_LT(when, Replacements) << "the save outlasted the holder";
     EXPECT_EQ(ReadFile("Zentavo.INI"), Old);
 }
 
