@@ -13,15 +13,15 @@ char Fold(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::size_t Mixed(std::size_t hash) {
+std::uint64_t Mixed(std::uint64_t hash) {
     hash ^= hash >> 33;
     hash *= 0xff51afd7ed558ccdull;
     hash ^= hash >> 33;
     return hash;
 }
 
-std::size_t NameHash(std::string_view name) {
-    std::size_t hash = 14695981039346656037ull;
+std::uint64_t NameHash(std::string_view name) {
+    std::uint64_t hash = 14695981039346656037ull;
     for (char c : name) {
         hash = (hash ^ static_cast<unsigned char>(Fold(c))) * 1099511628211ull;
     }
@@ -77,17 +77,17 @@ std::string_view IniFile::Value(const Key& key) const {
     return Name(ValueAt(key), key.valueSize);
 }
 
-std::size_t IniFile::KeyHash(Offset section, std::string_view name) const {
-    return Mixed(NameHash(name) + static_cast<std::size_t>(section) * 0x9E3779B97F4A7C15ull);
+std::uint64_t IniFile::KeyHash(Offset section, std::string_view name) const {
+    return Mixed(NameHash(name) + static_cast<std::uint64_t>(section) * 0x9E3779B97F4A7C15ull);
 }
 
-std::size_t IniFile::SectionHash(Offset index) const {
+std::uint64_t IniFile::SectionHash(Offset index) const {
     return NameHash(Name(sections_[index].name, sections_[index].nameSize));
 }
 
 // A key's section is the last one that starts at or before it: sections are kept in file
 // order, and a section's keys follow the keys of every section before it.
-std::size_t IniFile::KeyHashOf(Offset index) const {
+std::uint64_t IniFile::KeyHashOf(Offset index) const {
     const auto after =
         std::upper_bound(sections_.begin(), sections_.end(), index,
                          [](Offset key, const Section& section) { return key < section.firstKey; });

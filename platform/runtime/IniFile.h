@@ -113,7 +113,7 @@ private:
         std::vector<std::uint32_t> slots;
         std::size_t used = 0;
 
-        template <typename HashOf> void Insert(std::size_t hash, Offset index, HashOf hashOf) {
+        template <typename HashOf> void Insert(std::uint64_t hash, Offset index, HashOf hashOf) {
             if ((used + 1) * 2 > slots.size()) {
                 slots.assign(slots.empty() ? 16 : slots.size() * 2, 0);
                 for (Offset old = 0; old < used; ++old) {
@@ -123,9 +123,9 @@ private:
             Place(hash, index);
             ++used;
         }
-        void Place(std::size_t hash, Offset index) {
+        void Place(std::uint64_t hash, Offset index) {
             const std::size_t mask = slots.size() - 1;
-            std::size_t at = hash & mask;
+            auto at = static_cast<std::size_t>(hash & mask);
             while (slots[at] != 0) {
                 at = (at + 1) & mask;
             }
@@ -133,12 +133,13 @@ private:
         }
         // The index whose slot lies on this hash's probe run and that `matches`, if any.
         template <typename Match>
-        std::optional<Offset> Find(std::size_t hash, Match matches) const {
+        std::optional<Offset> Find(std::uint64_t hash, Match matches) const {
             if (slots.empty()) {
                 return std::nullopt;
             }
             const std::size_t mask = slots.size() - 1;
-            for (std::size_t at = hash & mask; slots[at] != 0; at = (at + 1) & mask) {
+            for (auto at = static_cast<std::size_t>(hash & mask); slots[at] != 0;
+                 at = (at + 1) & mask) {
                 const Offset index = slots[at] - 1;
                 if (matches(index)) {
                     return index;
@@ -171,9 +172,9 @@ private:
     std::string_view Value(const Key& key) const;
     std::optional<Offset> FindSection(std::string_view name) const;
     std::optional<Offset> FindKey(Offset section, std::string_view name) const;
-    std::size_t KeyHash(Offset section, std::string_view name) const;
-    std::size_t SectionHash(Offset index) const;
-    std::size_t KeyHashOf(Offset index) const;
+    std::uint64_t KeyHash(Offset section, std::string_view name) const;
+    std::uint64_t SectionHash(Offset index) const;
+    std::uint64_t KeyHashOf(Offset index) const;
     std::string_view LineEnding() const;
 
     std::string text_;
