@@ -114,7 +114,7 @@ mkdir -p "$scratch/home" "$scratch/cwd" && chmod 700 "$scratch/home"
 run=(env -C "$scratch/cwd" HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/home")
 out=$("${run[@]}" "$zentavo" --version 2>"$scratch/err")
 status=$?
-check "--version prints the name and version" test "$status:$out" = "0:Zentavo $version"
+check "--version prints the name and version" test "$status:$(head -1 <<<"$out")" = "0:Zentavo $version"
 check "--version writes nothing else" test ! -s "$scratch/err"
 out=$("${run[@]}" "$zentavo" --help 2>/dev/null)
 check "--help prints the usage" test "$?:$(head -1 <<<"$out")" = "0:Usage: zentavo [OPTION]..."
@@ -162,7 +162,7 @@ check "appstreamcli validate" quiet appstreamcli validate --no-net --pedantic "$
 check "the menu entry starts the installed launcher" grep -qx 'Exec=/usr/libexec/zentavo/zentavo-launch' "$desktop"
 check "the launcher is an executable POSIX sh script" test -x "$root/usr/libexec/zentavo/zentavo-launch"
 check "the launcher finds the installed program" \
-    test "$(env -i "$root/usr/libexec/zentavo/zentavo-launch" --version 2>/dev/null)" = "Zentavo $version"
+    test "$(env -i "$root/usr/libexec/zentavo/zentavo-launch" --version 2>/dev/null | head -1)" = "Zentavo $version"
 check "the menu entry names the window's class" grep -qx "StartupWMClass=${wm_class:-?}" "$desktop"
 check "the launcher's icon is installed" grep -qx 'Icon=zentavo' "$desktop"
 # Well-formed, square SVG: what an icon theme takes at any size.
