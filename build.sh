@@ -9,7 +9,9 @@
 #   ./build.sh startup build and time the start-up against a bare Qt window (bench/startup.py)
 #   ./build.sh idle    build and count the wake-ups when idle against a bare Qt window
 #                      (bench/idle.py)
-#   ./build.sh package build the Debian package from a Release build (build/package)
+#   ./build.sh dist    make the release tarball, build/package/zentavo_<version>.orig.tar.xz
+#   ./build.sh package build the Debian source and binary packages from that tarball with
+#                      dpkg-buildpackage, in build/package
 #   ./build.sh format  clang-format every tracked C++ file
 #   ./build.sh format-check  fail when a tracked C++ file differs from clang-format, breaks a
 #                      rule of .clang-tidy (builds the ci preset for that), or a shell script
@@ -64,9 +66,14 @@ idle)
     configure_and_build ci --target zentavo bare_window
     bench/idle.py "${@:2}"
     ;;
+dist)
+    scripts/install-deps.sh package
+    scripts/dist.sh build/package
+    ;;
 package)
     scripts/install-deps.sh package
-    scripts/make-package.sh build/package -DCMAKE_BUILD_TYPE=Release
+    scripts/make-package.sh build/package
+    ls build/package/*.deb
     ;;
 format)
     git ls-files '*.cpp' '*.h' | xargs clang-format -i
