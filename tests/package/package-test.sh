@@ -183,6 +183,12 @@ desktop="$root/usr/share/applications/$app_id.desktop"
 metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
 check "desktop-file-validate" desktop-file-validate "$desktop"
 check "appstreamcli validate" quiet appstreamcli validate --no-net --pedantic "$metainfo"
+check "the menu files it under Utility;Calculator;" grep -qx 'Categories=Utility;Calculator;' "$desktop"
+# Software centres find it by the same words and file it in the same place as the menu.
+desktop_list() { sed -n "s/^$1=//p" "$desktop" | tr ';' '\n' | sed '/^$/d'; }
+metainfo_list() { sed -n "s|^ *<$1>\(.*\)</$1>$|\1|p" "$metainfo"; }
+check "the metainfo's keywords are the menu entry's" test "$(metainfo_list keyword)" = "$(desktop_list Keywords)"
+check "the metainfo's categories are the menu entry's" test "$(metainfo_list category)" = "$(desktop_list Categories)"
 check "the menu entry starts the installed launcher" grep -qx 'Exec=/usr/libexec/zentavo/zentavo-launch' "$desktop"
 check "the launcher is an executable POSIX sh script" test -x "$root/usr/libexec/zentavo/zentavo-launch"
 check "the launcher finds the installed program" \
