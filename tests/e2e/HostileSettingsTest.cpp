@@ -35,10 +35,10 @@
 #include <thread>
 #include <vector>
 
-// The real program started in a directory holding a hostile settings file,
-// under a private X server with a window manager, and closed with the window
-// manager's close key as a user would: the window opens, the program ends
-// normally, nothing is replaced that must not be, and no stray file remains.
+// The real program started in a directory holding a hostile settings file, under a private X
+// server with a window manager, and closed with the window manager's close key as a user
+// would: the window opens, the program ends normally, nothing is replaced that must not be,
+// and no stray file remains.
 namespace {
 
 namespace fs = std::filesystem;
@@ -51,263 +51,251 @@ constexpr auto ExitBound = std::chrono::seconds(30);
 const std::string Head = "[__Dont_Touch_Me__]\n";
 const std::string UnknownEntry = "---Unknown---,---Unknown---,---Unknown---";
 
-std::string Repeat(const std::string &text, int times) {
-  std::string result;
-  result.reserve(text.size() * static_cast<std::size_t>(times));
-  for (int i = 0; i < times; ++i) {
-    result += text;
-  }
-  return result;
+std::string Repeat(const std::string& text, int times) {
+    std::string result;
+    result.reserve(text.size() * static_cast<std::size_t>(times));
+    for (int i = 0; i < times; ++i) {
+        result += text;
+    }
+    return result;
 }
 
-uid_t UserId(const char *name) {
-  const passwd *user = ::getpwnam(name);
-  return user ? user->pw_uid : static_cast<uid_t>(-1);
+uid_t UserId(const char* name) {
+    const passwd* user = ::getpwnam(name);
+    return user ? user->pw_uid : static_cast<uid_t>(-1);
 }
 
-void GiveTo(const fs::path &path, const char *user) {
-  const passwd *entry = ::getpwnam(user);
-  ASSERT_NE(entry, nullptr) << user;
-  ASSERT_EQ(::lchown(path.c_str(), entry->pw_uid, entry->pw_gid), 0) << path;
+void GiveTo(const fs::path& path, const char* user) {
+    const passwd* entry = ::getpwnam(user);
+    ASSERT_NE(entry, nullptr) << user;
+    ASSERT_EQ(::lchown(path.c_str(), entry->pw_uid, entry->pw_gid), 0) << path;
 }
 
 // Runs a tool to its end and returns what it printed.
-std::string Output(const std::vector<std::string> &args,
-                   const std::string &display, const fs::path &scratch) {
-  const fs::path out = scratch / "tool.out";
-  const pid_t pid = Spawn(args, {"DISPLAY=" + display, "PATH=/usr/bin:/bin"},
-                          scratch, out, "/dev/null");
-  if (pid < 0) {
-    return {};
-  }
-  ::waitpid(pid, nullptr, 0);
-  return ReadFile(out);
+std::string Output(const std::vector<std::string>& args, const std::string& display,
+                   const fs::path& scratch) {
+    const fs::path out = scratch / "tool.out";
+    const pid_t pid =
+        Spawn(args, {"DISPLAY=" + display, "PATH=/usr/bin:/bin"}, scratch, out, "/dev/null");
+    if (pid < 0) {
+        return {};
+    }
+    ::waitpid(pid, nullptr, 0);
+    return ReadFile(out);
 }
 
-// The program where nobody can start it: the build tree may lie under a home
-// that other users cannot enter (0700, as Debian gives new users), so it is
-// linked, or copied, into `directory`. Empty when nobody cannot reach even
-// that.
-std::string ProgramForNobody(const fs::path &directory) {
-  const fs::path program = directory / "zentavo";
-  std::error_code error;
-  fs::create_hard_link(ZENTAVO_BINARY, program, error);
-  if (error && !fs::copy_file(ZENTAVO_BINARY, program, error)) {
-    return {};
-  }
-  const pid_t pid =
-      Spawn({"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
-             "test", "-x", program.string()},
-            {"PATH=/usr/bin:/bin"}, "/", "/dev/null", "/dev/null");
-  int status = -1;
-  if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0) {
-    return {};
-  }
-  return program.string();
+// The program where nobody can start it: the build tree may lie under a home that other users
+// cannot enter (0700, as Debian gives new users), so it is linked, or copied, into `directory`.
+// Empty when nobody cannot reach even that.
+std::string ProgramForNobody(const fs::path& directory) {
+    const fs::path program = directory / "zentavo";
+    std::error_code error;
+    fs::create_hard_link(ZENTAVO_BINARY, program, error);
+    if (error && !fs::copy_file(ZENTAVO_BINARY, program, error)) {
+        return {};
+    }
+    const pid_t pid = Spawn({"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                             "test", "-x", program.string()},
+                            {"PATH=/usr/bin:/bin"}, "/", "/dev/null", "/dev/null");
+    int status = -1;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return {};
+    }
+    return program.string();
 }
 
 // The private X server and its window manager, once per test program.
 class Desktop : public ::testing::Environment {
 public:
-  static Desktop *Get() { return Instance; }
-  const std::string &Display() const { return server_.Display(); }
-  bool Up() const { return up_; }
+    static Desktop* Get() { return Instance; }
+    const std::string& Display() const { return server_.Display(); }
+    bool Up() const { return up_; }
 
-  void SetUp() override {
-    Instance = this;
-    if (!server_.Start()) {
-      return;
+    void SetUp() override {
+        Instance = this;
+        if (!server_.Start()) {
+            return;
+        }
+        up_ = windowManager_.Start(server_.Display());
     }
-    up_ = windowManager_.Start(server_.Display());
-  }
 
 private:
-  static inline Desktop *Instance = nullptr;
-  XServer server_;
-  Openbox windowManager_;
-  bool up_ = false;
+    static inline Desktop* Instance = nullptr;
+    XServer server_;
+    Openbox windowManager_;
+    bool up_ = false;
 };
 
-// What is in a directory: each name with what identifies it, its bytes when
-// small.
-std::vector<std::string> Contents(const fs::path &directory) {
-  std::vector<std::string> lines;
-  for (const auto &entry : fs::directory_iterator(directory)) {
-    struct stat info {};
-    ::lstat(entry.path().c_str(), &info);
-    std::string line = entry.path().filename().string() + " ino " +
-                       std::to_string(info.st_ino) + " mode " +
-                       std::to_string(info.st_mode) + " uid " +
-                       std::to_string(info.st_uid) + " size " +
-                       std::to_string(info.st_size) + " mtime " +
-                       std::to_string(info.st_mtim.tv_sec) + "." +
-                       std::to_string(info.st_mtim.tv_nsec);
-    if (S_ISREG(info.st_mode) && info.st_size <= 4096) {
-      line += " " + ReadFile(entry.path());
+// What is in a directory: each name with what identifies it, its bytes when small.
+std::vector<std::string> Contents(const fs::path& directory) {
+    std::vector<std::string> lines;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        struct stat info {};
+        ::lstat(entry.path().c_str(), &info);
+        std::string line =
+            entry.path().filename().string() + " ino " + std::to_string(info.st_ino) + " mode " +
+            std::to_string(info.st_mode) + " uid " + std::to_string(info.st_uid) + " size " +
+            std::to_string(info.st_size) + " mtime " + std::to_string(info.st_mtim.tv_sec) + "." +
+            std::to_string(info.st_mtim.tv_nsec);
+        if (S_ISREG(info.st_mode) && info.st_size <= 4096) {
+            line += " " + ReadFile(entry.path());
+        }
+        lines.push_back(line);
     }
-    lines.push_back(line);
-  }
-  std::sort(lines.begin(), lines.end());
-  return lines;
+    std::sort(lines.begin(), lines.end());
+    return lines;
 }
 
-std::vector<std::string> Names(const fs::path &directory) {
-  std::vector<std::string> names;
-  for (const auto &entry : fs::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+std::vector<std::string> Names(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 struct Outcome {
-  fs::path directory; // the program's current directory
-  std::vector<std::string> before;
-  std::string warnings; // the store's warning lines, one each
+    fs::path directory; // the program's current directory
+    std::vector<std::string> before;
+    std::string warnings; // the store's warning lines, one each
 };
 
 struct HostileRow {
-  const char *name;
-  std::function<void(const fs::path &directory)> prepare;
-  std::function<void(const Outcome &run)> check;
-  bool asNobody = false;  // run the program as nobody
-  bool needsRoot = false; // the fixture gives files to other users, or mounts
-  // Runs on a thread of its own from the window's opening until the program has
-  // ended.
-  std::function<void(const fs::path &directory, const std::atomic<bool> &ended)>
-      meanwhile = {};
-  std::vector<std::string> wrapper = {}; // the command that starts the program
-  bool closedStandardError = false;      // a pipe whose reader has gone
-  // Undoes what would keep the scratch directory from being removed, whatever
-  // happened.
-  std::function<void(const fs::path &directory)> undo = {};
+    const char* name;
+    std::function<void(const fs::path& directory)> prepare;
+    std::function<void(const Outcome& run)> check;
+    bool asNobody = false;  // run the program as nobody
+    bool needsRoot = false; // the fixture gives files to other users, or mounts
+    // Runs on a thread of its own from the window's opening until the program has ended.
+    std::function<void(const fs::path& directory, const std::atomic<bool>& ended)> meanwhile = {};
+    std::vector<std::string> wrapper = {}; // the command that starts the program
+    bool closedStandardError = false;      // a pipe whose reader has gone
+    // Undoes what would keep the scratch directory from being removed, whatever happened.
+    std::function<void(const fs::path& directory)> undo = {};
 };
 
 // Row names, not bytes, in test listings.
-void PrintTo(const HostileRow &row, std::ostream *out) { *out << row.name; }
-
-void Untouched(const Outcome &run) {
-  EXPECT_EQ(Contents(run.directory), run.before);
+void PrintTo(const HostileRow& row, std::ostream* out) {
+    *out << row.name;
 }
 
-int Count(const std::string &text, const std::string &part) {
-  int count = 0;
-  for (auto at = text.find(part); at != std::string::npos;
-       at = text.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
+void Untouched(const Outcome& run) {
+    EXPECT_EQ(Contents(run.directory), run.before);
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
+        ++count;
+    }
+    return count;
 }
 
 // The settings file as the program left it, and nothing else in its directory.
-std::string OnlyTheFile(const Outcome &run) {
-  EXPECT_EQ(Names(run.directory), std::vector<std::string>{"Zentavo.INI"});
-  return ReadFile(run.directory / "Zentavo.INI");
+std::string OnlyTheFile(const Outcome& run) {
+    EXPECT_EQ(Names(run.directory), std::vector<std::string>{"Zentavo.INI"});
+    return ReadFile(run.directory / "Zentavo.INI");
 }
 
-// A small file system of its own on `directory`, or a skip when mounting is not
-// allowed.
-void Mount(const fs::path &directory, const char *options) {
-  if (::mount("tmpfs", directory.c_str(), "tmpfs", 0, options) != 0) {
-    GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
-  }
-}
-
-std::string Attribute(const fs::path &path, const char *name) {
-  std::string value(4096, '\0');
-  const ssize_t size =
-      ::lgetxattr(path.c_str(), name, value.data(), value.size());
-  return size < 0 ? std::string("(none: ") + std::strerror(errno) + ")"
-                  : value.substr(0, static_cast<std::size_t>(size));
-}
-
-// An access control list as the kernel keeps it: version 2, then (tag,
-// permissions, id).
-std::string
-AccessList(const std::vector<std::array<std::uint32_t, 3>> &entries) {
-  std::string bytes;
-  const auto put = [&bytes](std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) {
-      bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+// A small file system of its own on `directory`, or a skip when mounting is not allowed.
+void Mount(const fs::path& directory, const char* options) {
+    if (::mount("tmpfs", directory.c_str(), "tmpfs", 0, options) != 0) {
+        GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
     }
-  };
-  put(2, 4);
-  for (const auto &[tag, permissions, id] : entries) {
-    put(tag, 2);
-    put(permissions, 2);
-    put(id, 4);
-  }
-  return bytes;
+}
+
+std::string Attribute(const fs::path& path, const char* name) {
+    std::string value(4096, '\0');
+    const ssize_t size = ::lgetxattr(path.c_str(), name, value.data(), value.size());
+    return size < 0 ? std::string("(none: ") + std::strerror(errno) + ")"
+                    : value.substr(0, static_cast<std::size_t>(size));
+}
+
+// An access control list as the kernel keeps it: version 2, then (tag, permissions, id).
+std::string AccessList(const std::vector<std::array<std::uint32_t, 3>>& entries) {
+    std::string bytes;
+    const auto put = [&bytes](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) {
+            bytes += static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+    };
+    put(2, 4);
+    for (const auto& [tag, permissions, id] : entries) {
+        put(tag, 2);
+        put(permissions, 2);
+        put(id, 4);
+    }
+    return bytes;
 }
 
 // Sets or clears the file's immutable flag (root only).
-bool Immutable(const fs::path &path, bool on) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    return false;
-  }
-  int flags = 0;
-  bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-  flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
-  done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-  const int error = errno;
-  ::close(fd);
-  errno = error;
-  return done;
+bool Immutable(const fs::path& path, bool on) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return done;
 }
 
 std::string Utf16(std::string_view ascii) {
-  std::string bytes = "\xFF\xFE";
-  for (const char c : ascii) {
-    bytes += c;
-    bytes += '\0';
-  }
-  return bytes;
+    std::string bytes = "\xFF\xFE";
+    for (const char c : ascii) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
 }
 
-// A file of tiny entries just under the read limit, which the count names in
-// full: every entry is written back longer.
+// A file of tiny entries just under the read limit, which the count names in full: every
+// entry is written back longer.
 std::string TinyEntries() {
-  constexpr std::size_t Limit = 64 * 1024 * 1024;
-  std::string text = Head + "Sectors=4012937\n";
-  text.reserve(Limit);
-  for (int n = 1; n <= 4012937; ++n) {
-    text += "Sectors_" + std::to_string(n) + "=\n";
-  }
-  return text;
+    constexpr std::size_t Limit = 64 * 1024 * 1024;
+    std::string text = Head + "Sectors=4012937\n";
+    text.reserve(Limit);
+    for (int n = 1; n <= 4012937; ++n) {
+        text += "Sectors_" + std::to_string(n) + "=\n";
+    }
+    return text;
 }
 
 // The file left as it was, with the one warning that says `what`.
-std::function<void(const Outcome &)> OneWarning(const char *what) {
-  return [what](const Outcome &run) {
-    Untouched(run);
-    EXPECT_EQ(Count(run.warnings, "\n"), 1) << run.warnings;
-    EXPECT_EQ(Count(run.warnings, what), 1) << run.warnings;
-  };
+std::function<void(const Outcome&)> OneWarning(const char* what) {
+    return [what](const Outcome& run) {
+        Untouched(run);
+        EXPECT_EQ(Count(run.warnings, "\n"), 1) << run.warnings;
+        EXPECT_EQ(Count(run.warnings, what), 1) << run.warnings;
+    };
 }
 
 // Left as it was, with the one warning of the save beside the entry's own.
-std::function<void(const Outcome &)> SavedNot(const char *reason) {
-  return [reason](const Outcome &run) {
-    Untouched(run);
-    EXPECT_EQ(Count(run.warnings, "could not be saved"), 1) << run.warnings;
-    EXPECT_EQ(Count(run.warnings, (run.directory / "Zentavo.INI").string() +
-                                      " could not be saved: left as it was (" +
-                                      reason + ")"),
-              1)
-        << run.warnings;
-  };
+std::function<void(const Outcome&)> SavedNot(const char* reason) {
+    return [reason](const Outcome& run) {
+        Untouched(run);
+        EXPECT_EQ(Count(run.warnings, "could not be saved"), 1) << run.warnings;
+        EXPECT_EQ(Count(run.warnings, (run.directory / "Zentavo.INI").string() +
+                                          " could not be saved: left as it was (" + reason + ")"),
+                  1)
+            << run.warnings;
+    };
 }
 
 // The same 64 KB of random bytes, many of them NUL, each time.
 std::string Garbage() {
-  std::mt19937 random(8);
-  std::string bytes(64 * 1024, '\0');
-  for (char &c : bytes) {
-    c = static_cast<char>(random() % 7 == 0 ? 0 : random() % 256);
-  }
-  return bytes;
+    std::mt19937 random(8);
+    std::string bytes(64 * 1024, '\0');
+    for (char& c : bytes) {
+        c = static_cast<char>(random() % 7 == 0 ? 0 : random() % 256);
+    }
+    return bytes;
 }
 
 // The rows in groups of a function each, laid out by hand.
@@ -641,6 +629,11 @@ std::vector<HostileRow> OutsideWriterRows() {
     };
 }
 
+// An address space in which the window opens but the tiny entries' index does not fit. A
+// 32-bit program needs less of it (smaller pointers, smaller reservations of the allocator).
+constexpr const char* AddressSpaceTooSmallForTinyEntries =
+    sizeof(void*) == 4 ? "--as=209715200" : "--as=377487360";
+
 // Settings that would outgrow the memory or the size limit.
 std::vector<HostileRow> LimitRows() {
     return {
@@ -668,7 +661,7 @@ std::vector<HostileRow> LimitRows() {
              EXPECT_EQ(Contents(run.directory), run.before);
              EXPECT_EQ(Count(run.warnings, "needs more memory than there is: left as it is"), 1)
                  << run.warnings;
-         }, false, false, {}, {"prlimit", "--as=377487360"}},
+         }, false, false, {}, {"prlimit", AddressSpaceTooSmallForTinyEntries}},
         {"FileThatWouldGrowPastTheLimit",
          [](const fs::path& d) {
              // Each entry comes back with its first field for the missing third.
@@ -776,232 +769,216 @@ std::vector<HostileRow> OddCircumstanceRows() {
 // clang-format on
 
 std::vector<HostileRow> Rows() {
-  std::vector<HostileRow> rows;
-  for (const auto group : {SizeRows, CountRows, KindAndAccessRows, OwnerRows,
-                           AttributeRows, OtherNameRows, OutsideWriterRows,
-                           LimitRows, RefusedWriteRows, OddCircumstanceRows}) {
-    std::vector<HostileRow> some = group();
-    rows.insert(rows.end(), some.begin(), some.end());
-  }
-  return rows;
+    std::vector<HostileRow> rows;
+    for (const auto group :
+         {SizeRows, CountRows, KindAndAccessRows, OwnerRows, AttributeRows, OtherNameRows,
+          OutsideWriterRows, LimitRows, RefusedWriteRows, OddCircumstanceRows}) {
+        std::vector<HostileRow> some = group();
+        rows.insert(rows.end(), some.begin(), some.end());
+    }
+    return rows;
 }
 
 class HostileSettings : public ::testing::TestWithParam<HostileRow> {};
 
 TEST_P(HostileSettings, WindowOpensAndNothingIsReplacedThatMustNotBe) {
-  const HostileRow &row = GetParam();
-  if (row.needsRoot && ::geteuid() != 0) {
-    GTEST_SKIP() << "gives files to other users, which needs root";
-  }
-  if (row.asNobody && UserId("nobody") == static_cast<uid_t>(-1)) {
-    GTEST_SKIP() << "no user nobody";
-  }
-  Desktop *desktop = Desktop::Get();
-  if (desktop == nullptr || !desktop->Up()) {
-    GTEST_SKIP() << "no Xvfb or openbox on this machine";
-  }
+    const HostileRow& row = GetParam();
+    if (row.needsRoot && ::geteuid() != 0) {
+        GTEST_SKIP() << "gives files to other users, which needs root";
+    }
+    if (row.asNobody && UserId("nobody") == static_cast<uid_t>(-1)) {
+        GTEST_SKIP() << "no user nobody";
+    }
+    Desktop* desktop = Desktop::Get();
+    if (desktop == nullptr || !desktop->Up()) {
+        GTEST_SKIP() << "no Xvfb or openbox on this machine";
+    }
 
-  ScratchDirectory scratch;
-  // Another user must reach the program's directory.
-  fs::permissions(scratch.Path(),
-                  fs::perms::others_exec | fs::perms::group_exec,
-                  fs::perm_options::add);
-  Outcome run;
-  run.directory = scratch.Path() / "run";
-  fs::create_directory(run.directory);
-  struct stat parent {};
-  ::stat(scratch.Path().c_str(), &parent);
-  // A file system the row mounted there goes again with the row.
-  const auto unmount = [&run, &parent, &row](void *) {
-    if (row.undo) {
-      row.undo(run.directory);
+    ScratchDirectory scratch;
+    // Another user must reach the program's directory.
+    fs::permissions(scratch.Path(), fs::perms::others_exec | fs::perms::group_exec,
+                    fs::perm_options::add);
+    Outcome run;
+    run.directory = scratch.Path() / "run";
+    fs::create_directory(run.directory);
+    struct stat parent {};
+    ::stat(scratch.Path().c_str(), &parent);
+    // A file system the row mounted there goes again with the row.
+    const auto unmount = [&run, &parent, &row](void*) {
+        if (row.undo) {
+            row.undo(run.directory);
+        }
+        struct stat own {};
+        if (::stat(run.directory.c_str(), &own) == 0 && own.st_dev != parent.st_dev) {
+            ::umount2(run.directory.c_str(), MNT_DETACH);
+        }
+    };
+    const std::unique_ptr<void, decltype(unmount)> mounted(&run, unmount);
+    row.prepare(run.directory);
+    if (HasFatalFailure() || IsSkipped()) {
+        return;
     }
-    struct stat own {};
-    if (::stat(run.directory.c_str(), &own) == 0 &&
-        own.st_dev != parent.st_dev) {
-      ::umount2(run.directory.c_str(), MNT_DETACH);
-    }
-  };
-  const std::unique_ptr<void, decltype(unmount)> mounted(&run, unmount);
-  row.prepare(run.directory);
-  if (HasFatalFailure() || IsSkipped()) {
-    return;
-  }
-  run.before = Contents(run.directory);
+    run.before = Contents(run.directory);
 
-  std::vector<std::string> args = row.wrapper;
-  std::string binary = ZENTAVO_BINARY;
-  if (row.asNobody) {
-    args = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
-    binary = ProgramForNobody(scratch.Path());
-    if (binary.empty()) {
-      GTEST_SKIP() << "nobody cannot enter " << scratch.Path()
-                   << ": the temporary directory (TMPDIR) lies where only its "
-                      "owner goes";
+    std::vector<std::string> args = row.wrapper;
+    std::string binary = ZENTAVO_BINARY;
+    if (row.asNobody) {
+        args = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+        binary = ProgramForNobody(scratch.Path());
+        if (binary.empty()) {
+            GTEST_SKIP() << "nobody cannot enter " << scratch.Path()
+                         << ": the temporary directory (TMPDIR) lies where only its owner goes";
+        }
     }
-  }
-  args.emplace_back(binary);
-  const std::vector<std::string> env = {
-      "DISPLAY=" + desktop->Display(), "QT_QPA_PLATFORM=xcb",
-      "PATH=/usr/bin:/bin", "LANG=C.UTF-8", "HOME=" + scratch.Path().string()};
-  const Clock::time_point started = Clock::now();
-  fs::path errPath = scratch.Path() / "err.txt";
-  int pipeEnds[2] = {-1, -1};
-  if (row.closedStandardError) {
-    // The program gets the pipe's writing end through its /proc name; its
-    // reader is gone.
-    ASSERT_EQ(::pipe(pipeEnds), 0);
-    ::close(pipeEnds[0]);
-    errPath = "/proc/self/fd/" + std::to_string(pipeEnds[1]);
-  }
-  const pid_t program =
-      Spawn(args, env, run.directory, scratch.Path() / "out.txt", errPath);
-  if (pipeEnds[1] >= 0) {
-    ::close(pipeEnds[1]);
-  }
-  ASSERT_GT(program, 0);
-  std::atomic<bool> programEnded{false};
-  std::thread meanwhile;
-  const auto stopMeanwhile = [&] {
-    programEnded = true;
-    if (meanwhile.joinable()) {
-      meanwhile.join();
+    args.emplace_back(binary);
+    const std::vector<std::string> env = {"DISPLAY=" + desktop->Display(), "QT_QPA_PLATFORM=xcb",
+                                          "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
+                                          "HOME=" + scratch.Path().string()};
+    const Clock::time_point started = Clock::now();
+    fs::path errPath = scratch.Path() / "err.txt";
+    int pipeEnds[2] = {-1, -1};
+    if (row.closedStandardError) {
+        // The program gets the pipe's writing end through its /proc name; its reader is gone.
+        ASSERT_EQ(::pipe(pipeEnds), 0);
+        ::close(pipeEnds[0]);
+        errPath = "/proc/self/fd/" + std::to_string(pipeEnds[1]);
     }
-  };
+    const pid_t program = Spawn(args, env, run.directory, scratch.Path() / "out.txt", errPath);
+    if (pipeEnds[1] >= 0) {
+        ::close(pipeEnds[1]);
+    }
+    ASSERT_GT(program, 0);
+    std::atomic<bool> programEnded{false};
+    std::thread meanwhile;
+    const auto stopMeanwhile = [&] {
+        programEnded = true;
+        if (meanwhile.joinable()) {
+            meanwhile.join();
+        }
+    };
 
-  // Wait for the window; a program that ends first has failed.
-  std::string window;
-  int status = 0;
-  bool ended = false;
-  while (window.empty() && Clock::now() - started < WindowBound) {
-    if (::waitpid(program, &status, WNOHANG) == program) {
-      ended = true;
-      break;
+    // Wait for the window; a program that ends first has failed.
+    std::string window;
+    int status = 0;
+    bool ended = false;
+    while (window.empty() && Clock::now() - started < WindowBound) {
+        if (::waitpid(program, &status, WNOHANG) == program) {
+            ended = true;
+            break;
+        }
+        const std::string found =
+            Output({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(program)},
+                   desktop->Display(), scratch.Path());
+        window = found.substr(0, found.find('\n'));
+        if (window.empty()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
     }
-    const std::string found = Output({"xdotool", "search", "--onlyvisible",
-                                      "--pid", std::to_string(program)},
-                                     desktop->Display(), scratch.Path());
-    window = found.substr(0, found.find('\n'));
-    if (window.empty()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto shown =
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started);
+    std::string unseen;
+    if (!ended && window.empty()) {
+        unseen = Output({"xdotool", "search", "--pid", std::to_string(program)}, desktop->Display(),
+                        scratch.Path());
+        ::kill(program, SIGKILL);
+        ::waitpid(program, &status, 0);
     }
-  }
-  const auto shown = std::chrono::duration_cast<std::chrono::milliseconds>(
-      Clock::now() - started);
-  std::string unseen;
-  if (!ended && window.empty()) {
-    unseen = Output({"xdotool", "search", "--pid", std::to_string(program)},
-                    desktop->Display(), scratch.Path());
-    ::kill(program, SIGKILL);
-    ::waitpid(program, &status, 0);
-  }
-  stopMeanwhile();
-  ASSERT_FALSE(ended) << "the program ended before its window opened, status "
-                      << status << "\n"
-                      << ReadFile(scratch.Path() / "err.txt");
-  ASSERT_FALSE(window.empty())
-      << "no window within the bound; windows not viewable: [" << unseen
-      << "]\n"
-      << ReadFile(scratch.Path() / "err.txt");
-  std::printf("%s: window after %lld ms\n", row.name,
-              static_cast<long long>(shown.count()));
-  if (row.meanwhile) {
-    meanwhile =
-        std::thread(row.meanwhile, run.directory, std::cref(programEnded));
-  }
-  RecordProperty("window_ms", static_cast<int>(shown.count()));
-
-  // The window manager's close key, again if the first one came before it was
-  // ready.
-  Clock::time_point closing = Clock::now();
-  while (!ended && Clock::now() - closing < ExitBound) {
-    Output({"xdotool", "windowactivate", "--sync", window, "key", "alt+F4"},
-           desktop->Display(), scratch.Path());
-    for (int wait = 0; wait < 60 && !ended; ++wait) {
-      ended = ::waitpid(program, &status, WNOHANG) == program;
-      if (!ended) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-    }
-  }
-  if (!ended) {
-    ::kill(program, SIGKILL);
-    ::waitpid(program, &status, 0);
     stopMeanwhile();
-    FAIL() << "the program did not end when its window was closed";
-  }
-  stopMeanwhile();
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-
-  const std::string err = ReadFile(scratch.Path() / "err.txt");
-  for (std::size_t at = 0; at < err.size();) {
-    const std::size_t end = std::min(err.find('\n', at), err.size());
-    const std::string line = err.substr(at, end - at);
-    if (line.starts_with("INIClass: warning:")) {
-      run.warnings += line + "\n";
+    ASSERT_FALSE(ended) << "the program ended before its window opened, status " << status << "\n"
+                        << ReadFile(scratch.Path() / "err.txt");
+    ASSERT_FALSE(window.empty()) << "no window within the bound; windows not viewable: [" << unseen
+                                 << "]\n"
+                                 << ReadFile(scratch.Path() / "err.txt");
+    std::printf("%s: window after %lld ms\n", row.name, static_cast<long long>(shown.count()));
+    if (row.meanwhile) {
+        meanwhile = std::thread(row.meanwhile, run.directory, std::cref(programEnded));
     }
-    at = end + 1;
-  }
-  row.check(run);
+    RecordProperty("window_ms", static_cast<int>(shown.count()));
+
+    // The window manager's close key, again if the first one came before it was ready.
+    Clock::time_point closing = Clock::now();
+    while (!ended && Clock::now() - closing < ExitBound) {
+        Output({"xdotool", "windowactivate", "--sync", window, "key", "alt+F4"}, desktop->Display(),
+               scratch.Path());
+        for (int wait = 0; wait < 60 && !ended; ++wait) {
+            ended = ::waitpid(program, &status, WNOHANG) == program;
+            if (!ended) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+    }
+    if (!ended) {
+        ::kill(program, SIGKILL);
+        ::waitpid(program, &status, 0);
+        stopMeanwhile();
+        FAIL() << "the program did not end when its window was closed";
+    }
+    stopMeanwhile();
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    const std::string err = ReadFile(scratch.Path() / "err.txt");
+    for (std::size_t at = 0; at < err.size();) {
+        const std::size_t end = std::min(err.find('\n', at), err.size());
+        const std::string line = err.substr(at, end - at);
+        if (line.starts_with("INIClass: warning:")) {
+            run.warnings += line + "\n";
+        }
+        at = end + 1;
+    }
+    row.check(run);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, HostileSettings, ::testing::ValuesIn(Rows()),
-                         [](const auto &info) {
-                           return std::string(info.param.name);
-                         });
+                         [](const auto& info) { return std::string(info.param.name); });
 
-const auto *const DesktopEnvironment =
-    ::testing::AddGlobalTestEnvironment(new Desktop);
+const auto* const DesktopEnvironment = ::testing::AddGlobalTestEnvironment(new Desktop);
 
 } // namespace
 
 namespace {
 
-// The X server goes away while the window is open: the toolkit ends the
-// program, which still closes its services, so the settings file is written,
-// and ends with status 1.
+// The X server goes away while the window is open: the toolkit ends the program, which still
+// closes its services, so the settings file is written, and ends with status 1.
 TEST(LostDisplay, TheSettingsFileIsWrittenAndTheStatusIsOne) {
-  auto server = std::make_unique<XServer>();
-  if (!server->Start()) {
-    GTEST_SKIP() << "no Xvfb on this machine";
-  }
-  ScratchDirectory scratch;
-  WriteFile(scratch.Path() / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a\n");
-  const std::string display = server->Display();
-  const pid_t program = Spawn(
-      {ZENTAVO_BINARY},
-      {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "PATH=/usr/bin:/bin",
-       "LANG=C.UTF-8", "HOME=" + scratch.Path().string()},
-      scratch.Path(), scratch.Path() / "out.txt", scratch.Path() / "err.txt");
-  ASSERT_GT(program, 0);
-  const Clock::time_point started = Clock::now();
-  int status = 0;
-  bool ended = false;
-  while (!ended && Clock::now() - started < WindowBound &&
-         Output({"xdotool", "search", "--onlyvisible", "--pid",
-                 std::to_string(program)},
-                display, scratch.Path())
-             .empty()) {
-    ended = ::waitpid(program, &status, WNOHANG) == program;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  ASSERT_FALSE(ended) << ReadFile(scratch.Path() / "err.txt");
-  server.reset();
-  while (!ended && Clock::now() - started < WindowBound + ExitBound) {
-    if (!(ended = ::waitpid(program, &status, WNOHANG) == program)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    auto server = std::make_unique<XServer>();
+    if (!server->Start()) {
+        GTEST_SKIP() << "no Xvfb on this machine";
     }
-  }
-  if (!ended) {
-    ::kill(program, SIGKILL);
-    ::waitpid(program, &status, 0);
-    FAIL() << "the program outlived its display";
-  }
-  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_EQ(ReadFile(scratch.Path() / "Zentavo.INI"),
-            Head + "Sectors=1\nSectors_1=a,a,a\n");
+    ScratchDirectory scratch;
+    WriteFile(scratch.Path() / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a\n");
+    const std::string display = server->Display();
+    const pid_t program =
+        Spawn({ZENTAVO_BINARY},
+              {"DISPLAY=" + display, "QT_QPA_PLATFORM=xcb", "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
+               "HOME=" + scratch.Path().string()},
+              scratch.Path(), scratch.Path() / "out.txt", scratch.Path() / "err.txt");
+    ASSERT_GT(program, 0);
+    const Clock::time_point started = Clock::now();
+    int status = 0;
+    bool ended = false;
+    while (!ended && Clock::now() - started < WindowBound &&
+           Output({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(program)}, display,
+                  scratch.Path())
+               .empty()) {
+        ended = ::waitpid(program, &status, WNOHANG) == program;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_FALSE(ended) << ReadFile(scratch.Path() / "err.txt");
+    server.reset();
+    while (!ended && Clock::now() - started < WindowBound + ExitBound) {
+        if (!(ended = ::waitpid(program, &status, WNOHANG) == program)) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    if (!ended) {
+        ::kill(program, SIGKILL);
+        ::waitpid(program, &status, 0);
+        FAIL() << "the program outlived its display";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadFile(scratch.Path() / "Zentavo.INI"), Head + "Sectors=1\nSectors_1=a,a,a\n");
 }
 
 } // namespace
