@@ -14,16 +14,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # The build dependencies as debian/control lists them, one a line, without their versions;
-# debhelper-compat is provided by debhelper.
+# debhelper-compat, which only the package build needs, left out.
 build_depends() {
     sed -n '/^Build-Depends:/,/^[^ ]/{s/^Build-Depends://;/^[^ ]/d;p}' debian/control |
-        tr ',' '\n' | sed 's/[[(<].*//; s/^ *//; s/ *$//; /^$/d; s/^debhelper-compat$/debhelper/'
+        tr ',' '\n' | sed 's/[[(<].*//; s/^ *//; s/ *$//; /^$/d; /^debhelper-compat$/d'
 }
 
 declare -A groups=(
     [build]="build-essential ninja-build $(build_depends | tr '\n' ' ')"
-    # git and xz make the release tarball.
-    [package]="dpkg-dev git xz-utils file"
+    # debhelper provides debhelper-compat; git and xz make the release tarball.
+    [package]="debhelper dpkg-dev git xz-utils file"
     # fonts for the window, the opener for the website link, the bell's sound
     [run]="fonts-liberation2 fonts-comic-neue xdg-utils sound-theme-freedesktop"
     # GoogleTest's sources (libgtest-dev) also build it for the 32-bit check with multilib.
