@@ -2,14 +2,14 @@
 # Builds and tests in a fresh Debian 12 system made by mmdebstrap, thrown away afterwards (as
 # root: the system is a plain directory chroot). Used by CI.
 #   scripts/chroot-test.sh package WORK-DIR
-#       amd64 with only the essential packages, build-essential and the build dependencies,
+#       this machine's architecture with only the essential packages, build-essential and the build dependencies,
 #       as a build machine has it: builds the source and binary packages from the release
 #       tarball, installs them with what they depend on, and runs the autopkgtest's tests
 #       (debian/tests/control) against the installed program.
 #   scripts/chroot-test.sh i386 WORK-DIR
 #       32-bit x86 with what `scripts/install-deps.sh test` installs there: builds everything
 #       with warnings as errors (the ci preset) and runs the tests, but the package test,
-#       which the amd64 run covers.
+#       which the other run covers.
 # The packages and the logs are copied out into WORK-DIR.
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -45,7 +45,7 @@ cd .. && rm -rf "$TREE"'
 
 case "$what" in
 package)
-    options=(--variant=buildd --architectures=amd64)
+    options=(--variant=buildd --architectures="$(dpkg --print-architecture)")
     steps=$package_steps
     ;;
 i386)
@@ -61,7 +61,7 @@ esac
 rm -rf "$work/out"
 mkdir -p "$work/out"
 # shellcheck disable=SC2016 # mmdebstrap gives the hooks the chroot's path as $1
-mmdebstrap "${options[@]}" --include=ca-certificates \
+mmdebstrap "${options[@]}" \
     --customize-hook='mkdir "$1/build"' \
     --customize-hook="copy-in $tarball /build" \
     --customize-hook="chroot \"\$1\" env -C /build TREE=$tree JOBS=$jobs DEBIAN_FRONTEND=noninteractive sh -c '$steps'" \
