@@ -20,8 +20,8 @@ tarball="$out_dir/zentavo_$version.orig.tar.xz"
 # Single-threaded, so that the compressed bytes never depend on the number of processors.
 compress=(xz -6 -T1 -c)
 
-if git -C "$source_dir" rev-parse --is-inside-work-tree >/dev/null 2>&1 &&
-    [[ "$(git -C "$source_dir" rev-parse --show-toplevel)" == "$source_dir" ]]; then
+# .git is a directory in a clone and a file in a worktree of one.
+if [[ -e "$source_dir/.git" ]]; then
     commit=HEAD
     if ! git -C "$source_dir" diff --quiet HEAD --; then
         echo "dist: the tarball includes the uncommitted changes to tracked files" >&2
