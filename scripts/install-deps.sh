@@ -34,7 +34,8 @@ declare -A groups=(
             dbus at-spi2-core python3-pyatspi dbus-daemon orca"
     [fuzz]="clang libclang-rt-14-dev libfuzzer-14-dev"
     [format]="clang-format clang-tidy shellcheck"
-    [chroot]="mmdebstrap"
+    # arch-test lets mmdebstrap make an i386 system; gpg checks its keyring.
+    [chroot]="mmdebstrap arch-test gpg"
 )
 # What each group needs of the others.
 declare -A needs=([package]="build" [test]="build run package" [fuzz]="build")
