@@ -29,7 +29,7 @@ declare -A groups=(
     # GoogleTest's sources (libgtest-dev) also build it for the 32-bit check with multilib.
     # weston and qt6-wayland: the Wayland tests; orca: what the screen reader says.
     [test]="libgtest-dev libgmock-dev libbenchmark-dev g++-multilib
-            xvfb xauth xdotool xclip openbox x11-utils weston qt6-wayland
+            xvfb xauth xdotool openbox x11-utils weston qt6-wayland
             lintian desktop-file-utils appstream man-db mandoc shellcheck
             dbus at-spi2-core python3-pyatspi dbus-daemon orca"
     [fuzz]="clang libclang-rt-14-dev libfuzzer-14-dev"
