@@ -9,7 +9,12 @@
 #   ./build.sh startup build and time the start-up against a bare Qt window (bench/startup.py)
 #   ./build.sh idle    build and count the wake-ups when idle against a bare Qt window
 #                      (bench/idle.py)
-#   ./build.sh package build the Debian package from a Release build (build/package)
+#   ./build.sh dist    make the release tarball, build/package/zentavo_<version>.orig.tar.xz
+#   ./build.sh package build the Debian source and binary packages from that tarball with
+#                      dpkg-buildpackage, in build/package
+#   ./build.sh chroot  as root, in fresh Debian 12 systems (mmdebstrap): build the packages with
+#                      only the build dependencies installed, install them and run the
+#                      autopkgtest; build everything for i386 and run the tests there
 #   ./build.sh format  clang-format every tracked C++ file
 #   ./build.sh format-check  fail when a tracked C++ file differs from clang-format, breaks a
 #                      rule of .clang-tidy (builds the ci preset for that), or a shell script
@@ -64,9 +69,19 @@ idle)
     configure_and_build ci --target zentavo bare_window
     bench/idle.py "${@:2}"
     ;;
+dist)
+    scripts/install-deps.sh package
+    scripts/dist.sh build/package
+    ;;
 package)
     scripts/install-deps.sh package
-    scripts/make-package.sh build/package -DCMAKE_BUILD_TYPE=Release
+    scripts/make-package.sh build/package
+    ls build/package/*.deb
+    ;;
+chroot)
+    scripts/install-deps.sh chroot package
+    scripts/chroot-test.sh package build/chroot/package
+    scripts/chroot-test.sh i386 build/chroot/i386
     ;;
 format)
     scripts/install-deps.sh format

@@ -13,7 +13,13 @@ constexpr std::string_view Usage =
     "  -V, --version  show the version and exit\n"
     "\n"
     "Qt's standard options (-platform, -display, -style, -reverse, -qwindowgeometry and the\n"
-    "others) are accepted and passed to Qt.\n";
+    "others) are accepted and passed to Qt.\n"
+    "\n";
+
+// After the version, as GNU programs end theirs: who holds the copyright, under what licence.
+constexpr std::string_view CopyrightAndLicence =
+    "Copyright (C) 2026 The Zentavo developers\n"
+    "License: MIT <https://opensource.org/licenses/MIT>\n";
 
 constexpr int Success = 0;
 // Choice: the usual status of a command-line mistake, apart from 1 for a failed run.
@@ -115,13 +121,12 @@ bool KeepToolkitOption(int argc, const char* const* argv, int& at, CommandLine& 
 }
 
 // What the first of the program's own options asks for, if one was given.
-void Answer(std::string_view first, std::string_view version, std::ostream& out,
-            CommandLine& line) {
+void Answer(std::string_view first, const About& about, std::ostream& out, CommandLine& line) {
     if (first == "-h" || first == "--help") {
-        out << Usage;
+        out << Usage << "Report bugs at <" << about.bugReports << ">.\n";
         line.status = Success;
     } else if (!first.empty()) {
-        out << "Zentavo " << version << '\n';
+        out << "Zentavo " << about.version << '\n' << CopyrightAndLicence;
         line.status = Success;
     }
 }
@@ -134,7 +139,7 @@ int RefuseArgument(std::ostream& err, std::string_view argument) {
                            std::string(argument) + "'");
 }
 
-CommandLine ReadCommandLine(int argc, const char* const* argv, std::string_view version,
+CommandLine ReadCommandLine(int argc, const char* const* argv, const About& about,
                             std::ostream& out, std::ostream& err) {
     CommandLine line;
     std::string_view first; // the first of the program's own options
@@ -146,6 +151,6 @@ CommandLine ReadCommandLine(int argc, const char* const* argv, std::string_view 
             return line;
         }
     }
-    Answer(first, version, out, line);
+    Answer(first, about, out, line);
     return line;
 }

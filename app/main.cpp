@@ -27,7 +27,8 @@ void NoWindow() {}
 int main(int argc, char* argv[]) {
     // First of all, so that no signal of the start-up finds the default action.
     ShutdownSignals shutdownSignals;
-    const CommandLine line = ReadCommandLine(argc, argv, ZENTAVO_VERSION, std::cout, std::cerr);
+    const CommandLine line = ReadCommandLine(argc, argv, {ZENTAVO_VERSION, ZENTAVO_BUGTRACKER_URL},
+                                             std::cout, std::cerr);
     if (line.status) {
         return *line.status;
     }

@@ -9,8 +9,6 @@
 # and sets, in the caller's scope:
 #   ZENTAVO_RELEASE_DATE       the newest release's date (it must be PROJECT_VERSION's)
 #   ZENTAVO_RELEASES_XML       the metainfo's <release> elements
-#   ZENTAVO_CHANGELOG          the Debian changelog, each release dated at noon UTC, with
-#                              @ZENTAVO_MAINTAINER@ for its maintainer
 # A line of another shape stops the configure, so that a note is never silently lost.
 function(zentavo_read_news file)
     file(READ "${file}" text)
@@ -43,36 +41,36 @@ function(zentavo_read_news file)
         message(FATAL_ERROR "${file}: the newest release is ${newest}, the project's ${PROJECT_VERSION}")
     endif()
 
-    find_program(ZENTAVO_DATE date REQUIRED)
-    # A list separator to CMake, so it is only ever added as a variable's value.
-    string(ASCII 59 semicolon)
     set(xml "")
-    set(changelog "")
     foreach(version IN LISTS versions)
         if(notes_${version} EQUAL 0)
             message(FATAL_ERROR "${file}: release ${version} has no notes")
         endif()
         string(APPEND xml "    <release version=\"${version}\" date=\"${date_${version}}\">\n"
                           "      <description>\n        <ul>\n")
-        string(APPEND changelog "zentavo (${version}) stable${semicolon} urgency=medium\n\n")
         foreach(n RANGE 1 ${notes_${version}})
             set(note "${note_${version}_${n}}")
             string(REPLACE "\n" " " flat "${note}")
             zentavo_xml_text(flat "${flat}")
             string(APPEND xml "          <li>${flat}</li>\n")
-            string(REPLACE "\n" "\n    " indented "${note}")
-            string(APPEND changelog "  * ${indented}\n")
         endforeach()
         string(APPEND xml "        </ul>\n      </description>\n    </release>\n")
-        execute_process(
-            COMMAND ${ZENTAVO_DATE} -u -R -d "${date_${version}} 12:00"
-            OUTPUT_VARIABLE stamp OUTPUT_STRIP_TRAILING_WHITESPACE
-            COMMAND_ERROR_IS_FATAL ANY)
-        string(APPEND changelog "\n -- @ZENTAVO_MAINTAINER@  ${stamp}\n\n")
     endforeach()
-    string(REGEX REPLACE "\n\n$" "\n" changelog "${changelog}")
     string(REGEX REPLACE "\n$" "" xml "${xml}")
     set(ZENTAVO_RELEASE_DATE "${date_${newest}}" PARENT_SCOPE)
     set(ZENTAVO_RELEASES_XML "${xml}" PARENT_SCOPE)
-    set(ZENTAVO_CHANGELOG "${changelog}" PARENT_SCOPE)
+endfunction()
+
+# zentavo_check_debian_changelog(<file>)
+# Stops the configure when the newest entry of the Debian changelog is not of PROJECT_VERSION,
+# so that the package never carries another version than the program.
+function(zentavo_check_debian_changelog file)
+    file(STRINGS "${file}" first LIMIT_COUNT 1)
+    if(NOT first MATCHES "^zentavo \\(([0-9.]+)-[^)]+\\) ")
+        message(FATAL_ERROR "${file}: the first line names no version of the form 1.2.3-1")
+    endif()
+    if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+        message(FATAL_ERROR
+            "${file}: the newest entry is of ${CMAKE_MATCH_1}, the project's ${PROJECT_VERSION}")
+    endif()
 endfunction()

@@ -1,32 +1,44 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a task needs, by group; no group: every group.
-#   scripts/install-deps.sh [build|package|run|test|fuzz|format ...]
-#     build    compile the program (a plain CMake build with -DBUILD_TESTING=OFF)
-#     package  build the Debian package (build, plus the packaging tools)
+#   scripts/install-deps.sh [build|package|run|test|fuzz|format|chroot ...]
+#     build    compile the program: the Build-Depends of debian/control, the compiler, and
+#              Ninja for the presets
+#     package  build the Debian packages (build, plus the packaging tools)
 #     run      run it: the window's fonts, the website link's opener
 #     test     the tests, benchmarks and their checks (the package test's included)
 #     fuzz     clang with its sanitizer runtimes and libFuzzer
 #     format   the formatting and lint checks (clang-format, clang-tidy, shellcheck)
+#     chroot   the Debian 12 systems that CI builds and tests the packages in (mmdebstrap)
 # Quick when everything is there already: apt is only called for missing packages.
 set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# The build dependencies as debian/control lists them, one a line, without their versions;
+# debhelper-compat, which only the package build needs, left out.
+build_depends() {
+    sed -n '/^Build-Depends:/,/^[^ ]/{s/^Build-Depends://;/^[^ ]/d;p}' debian/control |
+        tr ',' '\n' | sed 's/[[(<].*//; s/^ *//; s/ *$//; /^$/d; /^debhelper-compat$/d'
+}
 
 declare -A groups=(
-    [build]="g++ make cmake ninja-build pkg-config qt6-base-dev qt6-base-dev-tools
-             qt6-qpa-plugins libgl-dev libcanberra-dev"
-    [package]="dpkg-dev file"
+    [build]="build-essential ninja-build $(build_depends | tr '\n' ' ')"
+    # debhelper provides debhelper-compat; git and xz make the release tarball.
+    [package]="debhelper dpkg-dev git xz-utils file"
     # fonts for the window, the opener for the website link, the bell's sound
     [run]="fonts-liberation2 fonts-comic-neue xdg-utils sound-theme-freedesktop"
     # GoogleTest's sources (libgtest-dev) also build it for the 32-bit check with multilib.
     # weston and qt6-wayland: the Wayland tests; orca: what the screen reader says.
     [test]="libgtest-dev libgmock-dev libbenchmark-dev g++-multilib
             xvfb xauth xdotool openbox x11-utils weston qt6-wayland
-            dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db shellcheck
+            lintian desktop-file-utils appstream man-db mandoc shellcheck
             dbus at-spi2-core python3 python3-pyatspi dbus-daemon orca"
     [fuzz]="clang libclang-rt-14-dev libfuzzer-14-dev"
     [format]="clang-format clang-tidy shellcheck"
+    # arch-test lets mmdebstrap make an i386 system; gpg checks its keyring.
+    [chroot]="mmdebstrap arch-test gpg"
 )
 # What each group needs of the others.
-declare -A needs=([package]="build" [test]="build run" [fuzz]="build")
+declare -A needs=([package]="build" [test]="build run package" [fuzz]="build")
 
 wanted=("$@")
 [[ ${#wanted[@]} -gt 0 ]] || wanted=("${!groups[@]}")

@@ -24,6 +24,9 @@
 namespace runtime::inidisk {
 namespace {
 
+// Sizes and offsets of files past 2 GB, on 32-bit targets too (large-file support).
+static_assert(sizeof(off_t) == 8, "build with -D_FILE_OFFSET_BITS=64");
+
 constexpr mode_t AnyWriteBit = S_IWUSR | S_IWGRP | S_IWOTH;
 constexpr int MaxLinks = 40;
 

@@ -26,8 +26,13 @@ const std::string Usage =
     "  -V, --version  show the version and exit\n"
     "\n"
     "Qt's standard options (-platform, -display, -style, -reverse, -qwindowgeometry and the\n"
-    "others) are accepted and passed to Qt.\n";
-const std::string Version = "Zentavo 9.8.7\n";
+    "others) are accepted and passed to Qt.\n"
+    "\n"
+    "Report bugs at <https://bugs.example.org/zentavo/>.\n";
+const std::string Version = "Zentavo 9.8.7\n"
+                            "Copyright (C) 2026 The Zentavo developers\n"
+                            "License: MIT <https://opensource.org/licenses/MIT>\n";
+const About TestAbout = {"9.8.7", "https://bugs.example.org/zentavo/"};
 
 std::string Refused(const std::string& problem) {
     return "zentavo: " + problem + " (try 'zentavo --help')\n";
@@ -95,7 +100,7 @@ TEST(CommandLineTest, EachArgumentListGetsItsAnswer) {
         std::ostringstream out;
         std::ostringstream err;
         const CommandLine line =
-            ReadCommandLine(static_cast<int>(argv.size() - 1), argv.data(), "9.8.7", out, err);
+            ReadCommandLine(static_cast<int>(argv.size() - 1), argv.data(), TestAbout, out, err);
         EXPECT_EQ(line.status, row.status);
         EXPECT_EQ(out.str(), row.out);
         EXPECT_EQ(err.str(), row.err);
@@ -110,7 +115,7 @@ TEST(CommandLineTest, AnEmptyArgumentVectorRunsTheWindow) {
     const char* argv[] = {nullptr};
     std::ostringstream out;
     std::ostringstream err;
-    const CommandLine line = ReadCommandLine(0, argv, "9.8.7", out, err);
+    const CommandLine line = ReadCommandLine(0, argv, TestAbout, out, err);
     EXPECT_EQ(line.status, std::nullopt);
     EXPECT_TRUE(line.toolkitArguments.empty());
     EXPECT_EQ(out.str() + err.str(), "");

@@ -86,6 +86,27 @@ std::string Output(const std::vector<std::string>& args, const std::string& disp
     return ReadFile(out);
 }
 
+// The program where nobody can start it: the build tree may lie under a home that other users
+// cannot enter (0700, as Debian gives new users), so it is linked, or copied, into `directory`.
+// Empty when nobody cannot reach even that.
+std::string ProgramForNobody(const fs::path& directory) {
+    const fs::path program = directory / "zentavo";
+    std::error_code error;
+    fs::create_hard_link(ZENTAVO_BINARY, program, error);
+    if (error && !fs::copy_file(ZENTAVO_BINARY, program, error)) {
+        return {};
+    }
+    const pid_t pid = Spawn({"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
+                             "test", "-x", program.string()},
+                            {"PATH=/usr/bin:/bin"}, "/", "/dev/null", "/dev/null");
+    int status = -1;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0) {
+        return {};
+    }
+    return program.string();
+}
+
 // The private X server and its window manager, once per test program.
 class Desktop : public ::testing::Environment {
 public:
@@ -887,6 +908,11 @@ std::vector<HostileRow> UngivenRightsRows() {
     };
 }
 
+// An address space in which the window opens but the tiny entries' index does not fit. A
+// 32-bit program needs less of it (smaller pointers, smaller reservations of the allocator).
+constexpr const char* AddressSpaceTooSmallForTinyEntries =
+    sizeof(void*) == 4 ? "--as=209715200" : "--as=377487360";
+
 // Settings that would outgrow the memory or the size limit.
 std::vector<HostileRow> LimitRows() {
     return {
@@ -914,7 +940,7 @@ std::vector<HostileRow> LimitRows() {
              EXPECT_EQ(Contents(run.directory), run.before);
              EXPECT_EQ(Count(run.warnings, "needs more memory than there is: left as it is"), 1)
                  << run.warnings;
-         }, false, false, {}, {"prlimit", "--as=377487360"}},
+         }, false, false, {}, {"prlimit", AddressSpaceTooSmallForTinyEntries}},
         {"TinyEntriesUnderA150MegabyteLimit",
          [](const fs::path& d) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -1088,10 +1114,16 @@ TEST_P(HostileSettings, WindowOpensAndNothingIsReplacedThatMustNotBe) {
     run.before = Contents(run.directory);
 
     std::vector<std::string> args = row.wrapper;
+    std::string binary = ZENTAVO_BINARY;
     if (row.asNobody) {
         args = {"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+        binary = ProgramForNobody(scratch.Path());
+        if (binary.empty()) {
+            GTEST_SKIP() << "nobody cannot enter " << scratch.Path()
+                         << ": the temporary directory (TMPDIR) lies where only its owner goes";
+        }
     }
-    args.emplace_back(ZENTAVO_BINARY);
+    args.emplace_back(binary);
     const std::vector<std::string> env = {"DISPLAY=" + desktop->Display(), "QT_QPA_PLATFORM=xcb",
                                           "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
                                           "HOME=" + scratch.Path().string()};

@@ -22,21 +22,60 @@ quiet() {
     output=$("$@" 2>&1) || { echo "$output"; return 1; }
 }
 
-build="$work/build"
-deb=$("$source_dir/scripts/make-package.sh" "$build") || {
-    fail "the package builds"
+# The first build as ./build.sh package makes it, from the checkout, under the usual umask.
+first="$work/first"
+changes=$(umask 022 && "$source_dir/scripts/make-package.sh" "$first") || {
+    fail "the packages build"
     exit 1
 }
-pass "the package builds"
+pass "the packages build"
+revision=$(sed -n '1s/^zentavo (\(.*\)) .*/\1/p' "$source_dir/debian/changelog")
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+deb="$first/zentavo_${revision}_$arch.deb"
+dbgsym="$first/zentavo-dbgsym_${revision}_$arch.deb"
+check "the .changes names the source, the package and its debug symbols" \
+    test "$(sed -n 's/^Binary: //p' "$changes")" = "zentavo zentavo-dbgsym"
+for file in "$deb" "$dbgsym" "$first/zentavo_$revision.dsc" "$first/zentavo_$version.orig.tar.xz"; do
+    check "built: $(basename "$file")" test -s "$file"
+done
+check "the release tarball holds the sources under zentavo-$version/" \
+    test "$(tar -tJf "$first/zentavo_$version.orig.tar.xz" | grep -c -v "^zentavo-$version/")" = 0
 
-# The plain configure gives an optimised build and needs no test framework when tests are off.
-check "a build without a type is Release" grep -qx 'CMAKE_BUILD_TYPE:STRING=Release' "$build/CMakeCache.txt"
-check "tests off: GoogleTest and Google Benchmark not looked for" \
-    not grep -qE '^(GTest|benchmark)_DIR:' "$build/CMakeCache.txt"
+# The second from that release tarball unpacked elsewhere, without .git, under a umask that
+# keeps everything to its owner: the packages must not tell the two apart.
+second="$work/elsewhere/second"
+rm -rf "$work/elsewhere" && mkdir -p "$work/elsewhere/release"
+tar -C "$work/elsewhere/release" -xJf "$first/zentavo_$version.orig.tar.xz"
+if (umask 077 && "$work/elsewhere/release/zentavo-$version/scripts/make-package.sh" "$second" >/dev/null); then
+    pass "the release tarball builds without .git"
+    for built in "zentavo_${revision}_$arch.deb" "zentavo-dbgsym_${revision}_$arch.deb" \
+        "zentavo_$revision.debian.tar.xz"; do
+        if cmp -s "$first/$built" "$second/$built"; then
+            pass "umask 077, another directory, no .git: the same $built"
+        else
+            differs=$(diff <(dpkg-deb --fsys-tarfile "$first/$built" | tar -tv --full-time) \
+                <(dpkg-deb --fsys-tarfile "$second/$built" | tar -tv --full-time) | grep '^[<>]' | head -5)
+            fail "umask 077, another directory, no .git: the same $built" "${differs:-the contents differ}"
+        fi
+    done
+else
+    fail "the release tarball builds without .git"
+fi
+
+# Directories 0755, files 0644 or 0755, links as links: whoever built it, anyone can use it.
+for package in "$deb" "$dbgsym"; do
+    modes=$(dpkg-deb --fsys-tarfile "$package" | tar -tv | awk '{print $1}' | sort -u |
+        grep -vxE 'drwxr-xr-x|-rw-r--r--|-rwxr-xr-x|lrwxrwxrwx')
+    check "$(basename "$package"): every mode is 0755 or 0644" test -z "$modes"
+done
+stamp=$(date -u -d "$(sed -n 's/^ -- .*>  //p' "$source_dir/debian/changelog" | head -n 1)" '+%Y-%m-%d %H:%M:%S')
+check "every time stamp is the newest changelog entry's" \
+    test "$(dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time | awk '{print $4 " " $5}' | sort -u)" = "$stamp"
 
 field() { dpkg-deb --field "$deb" "$1"; }
 check "package name" test "$(field Package)" = zentavo
-check "package version is the project's" test "$(field Version)" = "$version"
+check "package version is the project's with a Debian revision" test "$(field Version)" = "$revision"
+check "the Debian revision is of the project's version" test "${revision%-*}" = "$version"
 check "section" test "$(field Section)" = math
 check "maintainer has an address" grep -qE '^[^<]+ <[^@>]+@[^>]+>$' <<<"$(field Maintainer)"
 check "description has a summary and a body" test "$(field Description | wc -l)" -ge 3
@@ -58,6 +97,7 @@ expected_files=(
     ./usr/share/icons/hicolor/symbolic/apps/zentavo-symbolic.svg
     ./usr/share/lintian/overrides/zentavo
     "./usr/share/applications/$app_id.desktop"
+    ./usr/share/doc/zentavo/changelog.Debian.gz
     ./usr/share/doc/zentavo/changelog.gz
     ./usr/share/doc/zentavo/copyright
     ./usr/share/man/man1/zentavo.1.gz
@@ -74,33 +114,15 @@ else
     fail "file list" "$(diff <(echo "$expected") <(echo "$actual") | grep '^[<>]' | tr '\n' ' ')"
 fi
 
-# Errors and warnings fail the test; the rest is shown for the reader.
-lintian_output=$(lintian --tag-display-limit 0 --display-info "$deb" 2>&1 | grep -v 'running with root privileges')
+# The source and the binary packages as Debian checks them: an error, a warning or a
+# pedantic tag fails the test, informational and experimental ones are shown for the reader.
+# Every override carries its reason in the overrides file.
+lintian_output=$(lintian --pedantic -I -E --tag-display-limit 0 "$changes" 2>&1 |
+    grep -v 'running with root privileges')
 [[ -n "$lintian_output" ]] && echo "$lintian_output"
-check "lintian reports no errors or warnings" not grep -qE '^[EW]:' <<<"$lintian_output"
+check "lintian --pedantic: no error, warning or pedantic tag" not grep -qE '^[EWP]:' <<<"$lintian_output"
+check "lintian: no override is left unused" not grep -qE 'unused-override|mismatched-override' <<<"$lintian_output"
 check "lintian: the compiler's note is left out" not grep -q 'binary-has-unneeded-section' <<<"$lintian_output"
-check "lintian: no override is left unused" not grep -q 'unused-override' <<<"$lintian_output"
-
-# The same commit built again from another directory into another build tree, from files
-# with other times, gives the same bytes.
-elsewhere="$work/elsewhere"
-rm -rf "$elsewhere" && mkdir -p "$elsewhere/source"
-git -C "$source_dir" ls-files -z | (cd "$source_dir" && xargs -0 cp --parents -P -t "$elsewhere/source")
-epoch=$(git -C "$source_dir" log -1 --format=%ct)
-if deb_again=$(SOURCE_DATE_EPOCH=$epoch "$elsewhere/source/scripts/make-package.sh" "$elsewhere/build"); then
-    if cmp -s "$deb" "$deb_again"; then
-        pass "a second build elsewhere gives the same .deb"
-    else
-        differs=$(diff <(dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time) \
-            <(dpkg-deb --fsys-tarfile "$deb_again" | tar -tv --full-time) | grep '^[<>]' | head -5)
-        fail "a second build elsewhere gives the same .deb" "${differs:-the contents differ}"
-    fi
-else
-    fail "a second build elsewhere gives the same .deb" "the second build failed"
-fi
-check "every time stamp is the last commit's" \
-    test "$(dpkg-deb --fsys-tarfile "$deb" | tar -tv --full-time | awk '{print $4 " " $5}' | sort -u)" = \
-    "$(date -u -d "@$epoch" '+%Y-%m-%d %H:%M:%S')"
 
 scratch=$(mktemp -d "$work/run.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -114,10 +136,12 @@ mkdir -p "$scratch/home" "$scratch/cwd" && chmod 700 "$scratch/home"
 run=(env -C "$scratch/cwd" HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/home")
 out=$("${run[@]}" "$zentavo" --version 2>"$scratch/err")
 status=$?
-check "--version prints the name and version" test "$status:$out" = "0:Zentavo $version"
+check "--version prints the name and version" test "$status:$(head -1 <<<"$out")" = "0:Zentavo $version"
+check "--version ends with the copyright and licence" grep -qE '^Copyright .*'$'\n''License: ' <<<"$(tail -2 <<<"$out")"
 check "--version writes nothing else" test ! -s "$scratch/err"
 out=$("${run[@]}" "$zentavo" --help 2>/dev/null)
 check "--help prints the usage" test "$?:$(head -1 <<<"$out")" = "0:Usage: zentavo [OPTION]..."
+check "--help ends with where to report bugs" grep -qx 'Report bugs at <https://.*>\.' <<<"$(tail -1 <<<"$out")"
 out=$("${run[@]}" "$zentavo" --calculate 2>"$scratch/err")
 status=$?
 check "an unknown argument is refused with status 2" test "$status:$out" = "2:"
@@ -159,10 +183,16 @@ desktop="$root/usr/share/applications/$app_id.desktop"
 metainfo="$root/usr/share/metainfo/$app_id.metainfo.xml"
 check "desktop-file-validate" desktop-file-validate "$desktop"
 check "appstreamcli validate" quiet appstreamcli validate --no-net --pedantic "$metainfo"
+check "the menu files it under Utility;Calculator;" grep -qx 'Categories=Utility;Calculator;' "$desktop"
+# Software centres find it by the same words and file it in the same place as the menu.
+desktop_list() { sed -n "s/^$1=//p" "$desktop" | tr ';' '\n' | sed '/^$/d'; }
+metainfo_list() { sed -n "s|^ *<$1>\(.*\)</$1>$|\1|p" "$metainfo"; }
+check "the metainfo's keywords are the menu entry's" test "$(metainfo_list keyword)" = "$(desktop_list Keywords)"
+check "the metainfo's categories are the menu entry's" test "$(metainfo_list category)" = "$(desktop_list Categories)"
 check "the menu entry starts the installed launcher" grep -qx 'Exec=/usr/libexec/zentavo/zentavo-launch' "$desktop"
 check "the launcher is an executable POSIX sh script" test -x "$root/usr/libexec/zentavo/zentavo-launch"
 check "the launcher finds the installed program" \
-    test "$(env -i "$root/usr/libexec/zentavo/zentavo-launch" --version 2>/dev/null)" = "Zentavo $version"
+    test "$(env -i "$root/usr/libexec/zentavo/zentavo-launch" --version 2>/dev/null | head -1)" = "Zentavo $version"
 check "the menu entry names the window's class" grep -qx "StartupWMClass=${wm_class:-?}" "$desktop"
 check "the launcher's icon is installed" grep -qx 'Icon=zentavo' "$desktop"
 # Well-formed, square SVG: what an icon theme takes at any size.
@@ -178,8 +208,9 @@ check "the metainfo carries this release" grep -q "<release version=\"$version\"
 news_versions=$(sed -n 's/^Zentavo \([0-9.]*\) (.*)$/\1/p' "$source_dir/NEWS")
 check "the metainfo carries every release of NEWS" \
     test "$(grep -o '<release version="[^"]*"' "$metainfo" | cut -d'"' -f2)" = "$news_versions"
-check "the changelog carries every release of NEWS" \
-    test "$(zcat "$root/usr/share/doc/zentavo/changelog.gz" | sed -n 's/^zentavo (\(.*\)) .*/\1/p')" = "$news_versions"
+check "the upstream changelog is NEWS" cmp -s <(zcat "$root/usr/share/doc/zentavo/changelog.gz") "$source_dir/NEWS"
+check "the Debian changelog is debian/changelog" \
+    cmp -s <(zcat "$root/usr/share/doc/zentavo/changelog.Debian.gz") "$source_dir/debian/changelog"
 for type in homepage bugtracker help vcs-browser; do
     check "the metainfo has a $type address" grep -q "<url type=\"$type\">https://" "$metainfo"
 done
@@ -188,13 +219,18 @@ for control in pointing keyboard; do
     check "the metainfo supports $control input" grep -q "<control>$control</control>" "$metainfo"
 done
 check "the metainfo names the licence" grep -q '<project_license>MIT</project_license>' "$metainfo"
-check "the copyright file holds the licence" grep -q 'Permission is hereby granted, free of charge' "$root/usr/share/doc/zentavo/copyright"
+# The licence paragraph of debian/copyright is LICENSE's text from its permission notice on.
+licence_text=$(sed -n '/^ Permission/,$p' "$root/usr/share/doc/zentavo/copyright" | sed 's/^ //; s/^\.$//')
+check "the copyright file holds the licence of LICENSE" \
+    test "$licence_text" = "$(sed -n '/^Permission/,$p' "$source_dir/LICENSE")"
 manual="$root/usr/share/man/man1/zentavo.1.gz"
 check "the manual page renders without warnings" \
     test -z "$(MANWIDTH=80 man --warnings -l "$manual" 2>&1 >/dev/null)"
-for section in OPTIONS KEYBOARD ENVIRONMENT "EXIT STATUS" FILES EXAMPLES BUGS; do
-    check "the manual page has $section" grep -qx "\.SH \"\?$section\"\?" <<<"$(zcat "$manual")"
-done
+# The sections in the order of man-pages(7), KEYBOARD after OPTIONS.
+check "the manual page has its sections in order" test "$(zcat "$manual" | sed -n 's/^\.SH "\{0,1\}\([^"]*\)"\{0,1\}$/\1/p' | tr '\n' ,)" = \
+    "NAME,SYNOPSIS,DESCRIPTION,OPTIONS,KEYBOARD,EXIT STATUS,ENVIRONMENT,FILES,BUGS,EXAMPLES,AUTHORS,SEE ALSO,"
+check "mandoc -Tlint finds nothing but long lines" \
+    test -z "$(zcat "$manual" | mandoc -Tlint -W all 2>&1 | grep -v 'input text line longer than 80 bytes')"
 check "no placeholder is left in the installed texts" \
     not grep -l '@[A-Z_]*@' "$desktop" "$metainfo" <(zcat "$manual")
 check "the manual page carries this version" grep -qF "\"Zentavo $version\"" <<<"$(zcat "$manual" | head -1)"

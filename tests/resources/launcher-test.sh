@@ -108,7 +108,7 @@ check "without a home the program runs where it was started" settings_in "$cwd"
 
 # The arguments go through unchanged, and so does the exit status.
 out=$(env -i PATH="$PATH" HOME="$work/plain/home" "$launcher" --version)
-check "--version through the launcher" test "$?:$out" = "0:Zentavo $version"
+check "--version through the launcher" test "$?:$(head -1 <<<"$out")" = "0:Zentavo $version"
 err=$(env -i PATH="$PATH" HOME="$work/plain/home" "$launcher" "--ver s" 2>&1 >/dev/null)
 check "an argument with a blank arrives whole" test "$?:$err" = \
     "2:zentavo: unknown option '--ver s' (try 'zentavo --help')"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,13 +79,15 @@ inline std::string ReadFile(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A file of `size` bytes that takes no room on disk: a hole from start to end.
-inline bool WriteSparseFile(const std::filesystem::path& path, off_t size) {
+// A file of `size` bytes that takes no room on disk: a hole from start to end. Sizes past 4 GB
+// need a 64-bit off_t, which a 32-bit build has with large-file support only.
+static_assert(sizeof(off_t) == 8, "build with -D_FILE_OFFSET_BITS=64");
+inline bool WriteSparseFile(const std::filesystem::path& path, std::int64_t size) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         return false;
     }
-    const bool ok = ::ftruncate(fd, size) == 0;
+    const bool ok = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
     return ::close(fd) == 0 && ok;
 }
 
