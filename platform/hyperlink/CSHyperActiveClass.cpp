@@ -82,8 +82,8 @@ void CSHyperActiveClass::AddString(std::int32_t HyperControl, std::optional<QStr
         auto follower = std::make_unique<shell::HotAreaFollower>(widget);
         QObject::connect(follower.get(), &shell::HotAreaFollower::changed, follower.get(),
                          [this, control] {
-                             if (const Link* link = Find(control)) {
-                                 PlaceHotArea(*link);
+                             if (const Link* followed = Find(control)) {
+                                 PlaceHotArea(*followed);
                              }
                          });
         links_.back()->follower = std::move(follower);
