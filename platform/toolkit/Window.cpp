@@ -268,6 +268,14 @@ void Window::Private::TearDown() {
     }
 }
 
+void Window::Private::StartTimer() {
+    if (open && timerHundredths > 0 && top->PointerInside()) {
+        timer.start(timerHundredths * 10);
+    } else {
+        timer.stop();
+    }
+}
+
 ControlState* Window::Private::State(int id) {
     return StateIn(controls, id);
 }
@@ -384,11 +392,7 @@ void Window::Select(int control) {
 
 void Window::SetTimer(int hundredths) {
     d_->timerHundredths = std::max(hundredths, 0);
-    if (d_->timerHundredths > 0) {
-        d_->timer.start(d_->timerHundredths * 10);
-    } else {
-        d_->timer.stop();
-    }
+    d_->StartTimer();
 }
 
 int Window::Timer() const {
@@ -563,8 +567,11 @@ int Window::CreateRegion(int over) {
     return id;
 }
 
-QPoint Window::PointerPosition() const {
-    return d_->top->mapFromGlobal(QCursor::pos());
+std::optional<QPoint> Window::PointerPosition() const {
+    if (!d_->top->PointerInside()) {
+        return std::nullopt;
+    }
+    return d_->top->LastPointer();
 }
 
 QWidget* Window::Handle() const {

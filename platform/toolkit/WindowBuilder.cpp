@@ -100,7 +100,17 @@ void Window::Private::Build(std::span<Decimal* const> bindings) {
     QObject::connect(&flashTimer, &QTimer::timeout, top.get(), [this] { EndFlash(); });
     InstallWindowAccessibility();
 
+    // The ticks are for checks of the pointer, so they come only while it is in the window,
+    // and once more after it left: a leave that went unreported is still caught.
+    QObject::connect(widget, &WindowWidget::pointerCrossed, widget, [this](bool inside) {
+        if (inside) {
+            StartTimer();
+        }
+    });
     QObject::connect(&timer, &QTimer::timeout, top.get(), [this] {
+        if (!top->PointerInside()) {
+            timer.stop();
+        }
         // While a tick is still waiting a slow handler gets no backlog.
         if (!queue.Waiting(Events::Timer)) {
             Deliver(Events::Timer, WindowId);

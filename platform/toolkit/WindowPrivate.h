@@ -75,6 +75,9 @@ struct Window::Private {
     Level Dispatch();
     // The window's part of the end, run once when the queue finishes.
     void TearDown();
+    // Starts the timer afresh while it is set and the pointer is in the open window, else
+    // stops it.
+    void StartTimer();
 
     ControlState* State(int id);
     const ControlState* State(int id) const;

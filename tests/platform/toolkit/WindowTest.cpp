@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDialog>
 #include <QDropEvent>
 #include <QLabel>
@@ -686,6 +687,37 @@ TEST_F(WindowTest, TimerTicksInHundredths) {
     const auto stopped = ticks();
     QTest::qWait(50);
     EXPECT_EQ(ticks(), stopped);
+}
+
+// The ticks serve checks of the pointer: they come while it is in the window, once more
+// after it has left, and again when it is back. The timer stays set throughout.
+TEST_F(WindowTest, TimerTicksOnlyWhileThePointerIsInTheWindow) {
+    const auto pointAt = [this](QPoint client) {
+        QCursor::setPos(window.Handle()->mapToGlobal(client));
+        QCoreApplication::processEvents();
+    };
+    const QPoint outside(window.Handle()->width() + 40, window.Handle()->height() + 40);
+    auto ticks = [this] {
+        return std::count(seen.begin(), seen.end(),
+                          std::make_pair(Events::Timer, toolkit::WindowId));
+    };
+    pointAt(QPoint(5, 7));
+    window.SetTimer(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks() >= 3; }, 5000)) << "inside";
+    EXPECT_EQ(window.PointerPosition(), QPoint(5, 7)) << "where the window last saw it";
+
+    pointAt(outside);
+    EXPECT_EQ(window.PointerPosition(), std::nullopt);
+    QTest::qWait(200); // the tick after leaving
+    const auto afterLeaving = ticks();
+    QTest::qWait(300);
+    EXPECT_EQ(ticks(), afterLeaving) << "outside";
+    EXPECT_EQ(window.Timer(), 1);
+
+    pointAt(QPoint(9, 3));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks() >= afterLeaving + 3; }, 5000)) << "back";
+    EXPECT_EQ(window.PointerPosition(), QPoint(9, 3));
+    window.SetTimer(0);
 }
 
 TEST_F(WindowTest, RegionReportsThePointerAndClicksAsItsOwnEvents) {
