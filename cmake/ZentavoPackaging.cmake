@@ -77,8 +77,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # holds the X11 platform plugin (the pictures are carried as pixels and need no image reader).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the binary loads without linking it: the fonts that the window's typefaces are mapped
-# to, and the opener of the website link.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-comic-neue, xdg-utils")
+# to, the opener of the website link, and the event-sound library that the bell loads when it
+# first rings on Wayland (so dpkg-shlibdeps cannot find it).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-comic-neue, xdg-utils, libcanberra0")
 # The Wayland platform and the bell's sound, for desktops that run on Wayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, sound-theme-freedesktop")
 
