@@ -94,10 +94,51 @@ void Window::Private::FitNatural(int id) {
         return;
     }
     const ControlDef& control = *state.def;
+    if (control.w != Natural && control.h != Natural) {
+        state.widget->resize(units.ToPixelsX(control.w), units.ToPixelsY(control.h));
+        return;
+    }
+    // Measuring a text opens its font face: a window being built leaves that to its first
+    // frame, or to someone asking where the control is. Resized meanwhile, so that showing
+    // the window does not measure it either.
+    if (!open && !exposed) {
+        state.fitPending = true;
+        state.widget->resize(0, 0);
+    } else {
+        Measure(id);
+    }
+}
+
+void Window::Private::Measure(int id) {
+    ControlState& state = *State(id);
+    const ControlDef& control = *state.def;
     const QSize natural = state.widget->sizeHint();
     const int w = control.w == Natural ? natural.width() : units.ToPixelsX(control.w);
     const int h = control.h == Natural ? natural.height() : units.ToPixelsY(control.h);
     state.widget->resize(w, h);
+    state.fitPending = false;
+}
+
+void Window::Private::Settle(int id) {
+    ControlState* state = State(id);
+    if (state == nullptr) {
+        return;
+    }
+    if (state->pendingFont) {
+        state->widget->setFont(*std::exchange(state->pendingFont, std::nullopt));
+    }
+    if (state->fitPending) {
+        Measure(id);
+    }
+}
+
+void Window::Private::FirstFrame() {
+    if (std::exchange(exposed, true)) {
+        return;
+    }
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        Settle(static_cast<int>(i) + 1);
+    }
 }
 
 void Window::Private::ApplyColors(int id) {
@@ -164,6 +205,7 @@ void Window::Private::ShowValue(int id) {
         return;
     }
     if (state.value->Overflowed()) {
+        Settle(id); // the marks that fit depend on the field's font
         entry->ShowText(QString(entry->CharactersAcross(OverflowMark), OverflowMark), true,
                         TooLargeSpoken);
         return;
@@ -489,16 +531,19 @@ void Window::SetBackground(int control, std::uint32_t color) {
 }
 
 int Window::FontWeight(int control) const {
+    d_->Settle(control);
     QWidget* widget = Control(control);
     return widget != nullptr ? static_cast<int>(widget->font().weight()) : 0;
 }
 
 bool Window::FontUnderline(int control) const {
+    d_->Settle(control);
     QWidget* widget = Control(control);
     return widget != nullptr && widget->font().underline();
 }
 
 void Window::SetFontStyle(int control, int weight, bool underline) {
+    d_->Settle(control);
     if (QWidget* widget = Control(control)) {
         QFont font = widget->font();
         font.setWeight(static_cast<QFont::Weight>(weight));
@@ -509,6 +554,7 @@ void Window::SetFontStyle(int control, int weight, bool underline) {
 }
 
 QRect Window::Position(int control) const {
+    d_->Settle(control);
     QWidget* widget = Control(control);
     return widget != nullptr ? widget->geometry() : QRect();
 }
@@ -555,8 +601,8 @@ int Window::CreateRegion(int over) {
     region->setObjectName(QStringLiteral("?Region%1").arg(id));
     // The link it lies over is what assistive technology reads and presses.
     HideFromAssistiveTechnology(region);
-    if (QWidget* under = Control(over)) {
-        region->setGeometry(under->geometry());
+    if (HasControl(over)) {
+        region->setGeometry(Position(over));
     }
     region->raise();
     region->show();

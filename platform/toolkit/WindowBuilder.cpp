@@ -83,6 +83,7 @@ void Window::Private::Build(std::span<Decimal* const> bindings) {
     });
     QObject::connect(widget, &WindowWidget::posted, widget,
                      [this](int ev, int control) { Deliver(ev, control); });
+    QObject::connect(widget, &WindowWidget::aboutToPaint, widget, [this] { FirstFrame(); });
     top->setObjectName(FromWindows1252(def.label));
     top->setWindowTitle(FromWindows1252(def.title));
     if (!def.icon.empty()) {
@@ -234,7 +235,7 @@ QWidget* Window::Private::BuildEntry(const ControlDef& control, ControlState& st
                              entry->selectAll();
                          }
                      });
-    entry->setFont(ResolveFont(control.font, def.font));
+    state.pendingFont = ResolveFont(control.font, def.font);
     entry->setAlignment(ToAlignment(control.justify));
     entry->setReadOnly(control.readOnly);
     entry->setFocusPolicy(control.skip ? Qt::ClickFocus : Qt::StrongFocus);

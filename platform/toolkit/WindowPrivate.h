@@ -38,6 +38,10 @@ struct ControlState {
     std::optional<NumericPicture> picture;
     bool focused = false;
     bool warned = false; // flashing in the warning colours
+    // What waits for the first frame, since it would open a font face: the natural size
+    // (texts), the control's own font (an entry lays its text out in it at once).
+    bool fitPending = false;
+    std::optional<QFont> pendingFont;
 };
 
 struct Window::Private {
@@ -54,7 +58,14 @@ struct Window::Private {
 
     // looks (Window.cpp)
     void ApplyColors(int id);
+    // The control in its definition's size, its natural size where the definition gives
+    // none; a natural size waits for the first frame.
     void FitNatural(int id);
+    void Measure(int id);
+    // What still waits for the first frame is done now.
+    void Settle(int id);
+    // The window is about to show its first frame: nothing waits any longer.
+    void FirstFrame();
 
     // entries (Window.cpp)
     void ShowValue(int id);
@@ -97,6 +108,7 @@ struct Window::Private {
     int timerHundredths = 0;
     int acceptAll = 0;
     bool open = false;
+    bool exposed = false; // has shown a frame
     // A field has just rejected its input; the button press that took the focus is dropped.
     bool refusePress = false;
 };

@@ -61,6 +61,9 @@ bool WindowWidget::event(QEvent* event) {
 bool WindowWidget::eventFilter(QObject* watched, QEvent* event) {
     if (watched == watchedWindow_) {
         switch (event->type()) {
+        case QEvent::Expose:
+            Q_EMIT aboutToPaint();
+            break;
         case QEvent::Enter:
         case QEvent::MouseMove:
         case QEvent::MouseButtonPress:

@@ -37,6 +37,8 @@ Q_SIGNALS:
     void activationChanged(bool active);
     void posted(int event, int control);
     void pointerCrossed(bool inside);
+    // The window is exposed and paints next.
+    void aboutToPaint();
 
 protected:
     bool event(QEvent* event) override;

@@ -841,6 +841,51 @@ TEST_F(WindowTest, LaterControlsLieOverEarlierOnesAndDrawingsLetThePointerThroug
     EXPECT_EQ(ControlEvents(), (Seen{{Events::Accepted, Go}}));
 }
 
+// A window being built measures no text and lays out no text in a face of its own, so
+// that no font face opens before the first frame; whatever is asked meanwhile is answered
+// as it will be shown, and the first frame shows the same.
+TEST(WindowFirstFrame, SizesAndFontsAreTheSameAskedBeforeOrShown) {
+    // clang-format off
+    static constexpr std::array<toolkit::ControlDef, 2> Controls = {{
+        {.kind = ControlKind::Text, .name = "?Words", .x = 4, .y = 4, .text = "Bold words",
+         .font = {.weight = toolkit::Bold}},
+        {.kind = ControlKind::Entry, .name = "?Field", .x = 4, .y = 20, .w = 80, .h = 14,
+         .font = {.points = 14, .weight = toolkit::Bold}, .picture = "n-9.2"},
+    }};
+    // clang-format on
+    static constexpr toolkit::WindowDef Definition{.label = "FirstFrame",
+                                                   .title = "First frame",
+                                                   .font = TestWindow.font,
+                                                   .w = 100,
+                                                   .h = 40,
+                                                   .controls = Controls};
+    constexpr int Words = 1, Field = 2;
+
+    Decimal tooLarge{7};
+    tooLarge.SetOverflowed(123'456'789);
+    const std::array<Decimal*, 1> bound{&tooLarge};
+    toolkit::Window asked(Definition, bound);
+    const QRect before = asked.Position(Words);
+    EXPECT_EQ(asked.FontWeight(Field), toolkit::Bold);
+
+    toolkit::Window shown(Definition, bound);
+    shown.Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.Handle()));
+    QLabel words(QStringLiteral("Bold words"));
+    words.setFont(shown.Control(Words)->font());
+    EXPECT_EQ(shown.Control(Words)->font().weight(), toolkit::Bold);
+    EXPECT_EQ(before.size(), words.sizeHint());
+    EXPECT_EQ(shown.Control(Words)->geometry(), before);
+    auto* field = static_cast<QLineEdit*>(shown.Control(Field));
+    EXPECT_EQ(field->font().weight(), toolkit::Bold);
+    EXPECT_EQ(field->font().pointSize(), 14);
+    // The marks were counted while the window was built; counted again now, they agree.
+    const QString marks = field->text();
+    shown.Display(Field);
+    EXPECT_EQ(field->text().toStdString(), marks.toStdString())
+        << "as many marks as the field's own font fits";
+}
+
 TEST(Alerts, MessageTextSplitsAtBarsAndGoesToTheService) {
     AlertCapture alerts;
     toolkit::Message(QStringLiteral("Caption"),
