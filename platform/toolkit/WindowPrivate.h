@@ -49,6 +49,9 @@ struct Window::Private {
 
     // building (WindowBuilder.cpp)
     void Build(std::span<Decimal* const> bindings);
+    // The top-level widget's signals, and the flash and tick timers, to what they drive.
+    void ConnectWindow();
+    void ConnectTimers();
     void BuildControl(const ControlDef& def, Decimal* value);
     QWidget* BuildLabel(const ControlDef& def, ControlState& state);
     QWidget* BuildEntry(const ControlDef& def, ControlState& state, int id);
