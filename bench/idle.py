@@ -2,7 +2,7 @@
 """Wake-ups of the calculator when nobody uses it, against a bare Qt Widgets window.
 
     ./build.sh idle                build both in build/ci and run this with its defaults
-    bench/idle.py [--runs N] [--seconds S] [--build DIR]
+    bench/idle.py [--runs N] [--seconds S] [--build DIR] [--cases CASE...]
 
 Under an X server of its own (as bench/startup.py), each program is started in a fresh
 scratch working directory, in turns, N times for each of three cases. Once its window is
@@ -32,6 +32,7 @@ import time
 
 from startup import MapWatcher, built_programs, start_session_bus, start_x_server
 
+CASES = ("outside", "on link", "focus")
 WARP_POINTER = 41
 TRANSLATE_COORDINATES = 40
 GET_IMAGE = 73
@@ -159,11 +160,13 @@ def main():
     parser.add_argument("--seconds", type=float, default=30, help="length of one count")
     parser.add_argument("--build", default=os.path.join(here, "..", "build", "ci"),
                         help="the build directory holding app/zentavo and bench/bare_window")
+    parser.add_argument("--cases", nargs="+", choices=CASES, default=CASES,
+                        help="the cases to measure (default: all three, in their order)")
     options = parser.parse_args()
 
     build = os.path.abspath(options.build)
     programs = built_programs(build)
-    cases = ("outside", "on link", "focus")
+    cases = [case for case in CASES if case in options.cases]
 
     server, display = start_x_server()
     window_manager = None
