@@ -51,6 +51,7 @@ class MapWatcher:
         self.sock.sendall(struct.pack("<BxHIII", 2, 4, self.root, CW_EVENT_MASK,
                                       SUBSTRUCTURE_NOTIFY))
         self.buffer = b""
+        self.mapped = None
 
     def _read(self, size):
         data = b""
@@ -68,11 +69,13 @@ class MapWatcher:
         self.buffer = self.buffer[len(self.buffer) // 32 * 32:]
 
     def wait_for_map(self, deadline):
-        """The monotonic time at which a top-level window was mapped, or None at the deadline."""
+        """The monotonic time at which a top-level window was mapped, or None at the deadline.
+        The window is then `self.mapped`."""
         while True:
             while len(self.buffer) >= 32:
                 event, self.buffer = self.buffer[:32], self.buffer[32:]
                 if event[0] & 0x7F == MAP_NOTIFY and event[12] == 0:
+                    self.mapped, = struct.unpack_from("<I", event, 8)
                     return time.monotonic()
             remaining = deadline - time.monotonic()
             if remaining <= 0 or not select.select([self.sock], [], [], remaining)[0]:

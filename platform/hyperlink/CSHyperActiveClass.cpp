@@ -82,8 +82,8 @@ void CSHyperActiveClass::AddString(std::int32_t HyperControl, std::optional<QStr
         auto follower = std::make_unique<shell::HotAreaFollower>(widget);
         QObject::connect(follower.get(), &shell::HotAreaFollower::changed, follower.get(),
                          [this, control] {
-                             if (const Link* link = Find(control)) {
-                                 PlaceHotArea(*link);
+                             if (const Link* followed = Find(control)) {
+                                 PlaceHotArea(*followed);
                              }
                          });
         links_.back()->follower = std::move(follower);
@@ -147,20 +147,16 @@ void CSHyperActiveClass::TakeListEvent() {
     if (pointerCheckEvent_ == 0 || window_.Event() != pointerCheckEvent_) {
         return;
     }
-    // Asking where the pointer is costs a round trip to the display server: only a link in
-    // hover needs the answer, so a window left alone just takes the tick.
-    std::optional<QPoint> pointer;
+    // Where the window last saw the pointer; none once it has left the window.
+    const std::optional<QPoint> pointer = window_.PointerPosition();
     for (const auto& link : links_) {
         if (!link->hover) {
             continue;
         }
-        if (!pointer) {
-            pointer = window_.PointerPosition();
-        }
         // All four edges count as inside: x from left to left + width, y likewise.
         const QRect area = window_.Position(link->area);
         const bool inside =
-            pointer->x() >= area.left() && pointer->x() <= area.left() + area.width() &&
+            pointer && pointer->x() >= area.left() && pointer->x() <= area.left() + area.width() &&
             pointer->y() >= area.top() && pointer->y() <= area.top() + area.height();
         if (!inside) {
             window_.Post(toolkit::Events::MouseOut, link->area);

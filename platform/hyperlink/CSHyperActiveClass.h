@@ -28,7 +28,8 @@ inline constexpr std::nullopt_t Omitted = std::nullopt;
 // region control of the window) lies over the text and follows its position, size,
 // disabled and hidden states; its pointer events and clicks are the link's. On the
 // pointer-check event named at Init (the window timer) a link in hover whose hot area no
-// longer has the pointer gets a pointer-left event posted, for a leave the toolkit missed.
+// longer has the pointer (as the window last saw it) gets a pointer-left event posted, for
+// a leave the toolkit missed.
 // To assistive technology each link is a link named by its text, whose press action is a
 // click on its hot area (LinkAccessible.h).
 //

@@ -4,20 +4,56 @@
 #include <QMessageBox>
 
 #include <canberra.h>
+#include <dlfcn.h>
+
+#include <optional>
 
 namespace toolkit {
 
 namespace {
 
+// The desktop's event-sound library, loaded when the bell first rings rather than at start:
+// only a bell on Wayland needs it, and it brings its decoders with it.
+constexpr auto SoundLibrary = "libcanberra.so.0";
+
+struct SoundCalls {
+    decltype(&ca_context_create) create = nullptr;
+    decltype(&ca_context_change_props) changeProps = nullptr;
+    decltype(&ca_context_play) play = nullptr;
+};
+
+template <typename Call> bool Resolve(void* library, const char* name, Call& call) {
+    call = reinterpret_cast<Call>(dlsym(library, name));
+    return call != nullptr;
+}
+
+// Empty when the library or one of its calls is missing; the bell then stays silent. The
+// library stays loaded for the process.
+std::optional<SoundCalls> LoadSoundLibrary() {
+    void* library = dlopen(SoundLibrary, RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) {
+        return std::nullopt;
+    }
+    SoundCalls calls;
+    if (!Resolve(library, "ca_context_create", calls.create) ||
+        !Resolve(library, "ca_context_change_props", calls.changeProps) ||
+        !Resolve(library, "ca_context_play", calls.play)) {
+        dlclose(library);
+        return std::nullopt;
+    }
+    return calls;
+}
+
 // The desktop's own bell sound, through its event-sound library. The library plays in the
 // background: the call returns at once. Opened on the first bell, kept for the process.
 bool RingDesktopBell() {
+    static const std::optional<SoundCalls> calls = LoadSoundLibrary();
     static ca_context* const context = [] {
         ca_context* created = nullptr;
-        if (ca_context_create(&created) != CA_SUCCESS) {
+        if (!calls || calls->create(&created) != CA_SUCCESS) {
             return static_cast<ca_context*>(nullptr);
         }
-        ca_context_change_props(created, CA_PROP_APPLICATION_NAME, "Zentavo", nullptr);
+        calls->changeProps(created, CA_PROP_APPLICATION_NAME, "Zentavo", nullptr);
         return created;
     }();
     if (context == nullptr) {
@@ -25,8 +61,8 @@ bool RingDesktopBell() {
     }
     // The window system's bell where the sound theme has one, else the plain bell.
     for (const char* event : {"bell-window-system", "bell"}) {
-        if (ca_context_play(context, 0, CA_PROP_EVENT_ID, event, CA_PROP_EVENT_DESCRIPTION,
-                            "Input refused", nullptr) == CA_SUCCESS) {
+        if (calls->play(context, 0, CA_PROP_EVENT_ID, event, CA_PROP_EVENT_DESCRIPTION,
+                        "Input refused", nullptr) == CA_SUCCESS) {
             return true;
         }
     }

@@ -97,10 +97,51 @@ void Window::Private::FitNatural(int id) {
         return;
     }
     const ControlDef& control = *state.def;
+    if (control.w != Natural && control.h != Natural) {
+        state.widget->resize(units.ToPixelsX(control.w), units.ToPixelsY(control.h));
+        return;
+    }
+    // Measuring a text opens its font face: a window being built leaves that to its first
+    // frame, or to someone asking where the control is. Resized meanwhile, so that showing
+    // the window does not measure it either.
+    if (!open && !exposed) {
+        state.fitPending = true;
+        state.widget->resize(0, 0);
+    } else {
+        Measure(id);
+    }
+}
+
+void Window::Private::Measure(int id) {
+    ControlState& state = *State(id);
+    const ControlDef& control = *state.def;
     const QSize natural = state.widget->sizeHint();
     const int w = control.w == Natural ? natural.width() : units.ToPixelsX(control.w);
     const int h = control.h == Natural ? natural.height() : units.ToPixelsY(control.h);
     state.widget->resize(w, h);
+    state.fitPending = false;
+}
+
+void Window::Private::Settle(int id) {
+    ControlState* state = State(id);
+    if (state == nullptr) {
+        return;
+    }
+    if (state->pendingFont) {
+        state->widget->setFont(*std::exchange(state->pendingFont, std::nullopt));
+    }
+    if (state->fitPending) {
+        Measure(id);
+    }
+}
+
+void Window::Private::FirstFrame() {
+    if (std::exchange(exposed, true)) {
+        return;
+    }
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        Settle(static_cast<int>(i) + 1);
+    }
 }
 
 void Window::Private::ApplyColors(int id) {
@@ -170,6 +211,7 @@ void Window::Private::ShowValue(int id) {
         return;
     }
     if (state.value->Overflowed()) {
+        Settle(id); // the marks that fit depend on the field's font
         entry->ShowText(QString(entry->CharactersAcross(OverflowMark), OverflowMark), true,
                         TooLargeSpoken);
         return;
@@ -288,6 +330,14 @@ void Window::Private::TearDown() {
     }
     if (finishedHandler) {
         finishedHandler();
+    }
+}
+
+void Window::Private::StartTimer() {
+    if (open && timerHundredths > 0 && top->PointerInside()) {
+        timer.start(timerHundredths * 10);
+    } else {
+        timer.stop();
     }
 }
 
@@ -413,11 +463,7 @@ void Window::Select(int control) {
 
 void Window::SetTimer(int hundredths) {
     d_->timerHundredths = std::max(hundredths, 0);
-    if (d_->timerHundredths > 0) {
-        d_->timer.start(d_->timerHundredths * 10);
-    } else {
-        d_->timer.stop();
-    }
+    d_->StartTimer();
 }
 
 int Window::Timer() const {
@@ -514,16 +560,19 @@ void Window::SetBackground(int control, std::uint32_t color) {
 }
 
 int Window::FontWeight(int control) const {
+    d_->Settle(control);
     QWidget* widget = Control(control);
     return widget != nullptr ? static_cast<int>(widget->font().weight()) : 0;
 }
 
 bool Window::FontUnderline(int control) const {
+    d_->Settle(control);
     QWidget* widget = Control(control);
     return widget != nullptr && widget->font().underline();
 }
 
 void Window::SetFontStyle(int control, int weight, bool underline) {
+    d_->Settle(control);
     if (QWidget* widget = Control(control)) {
         QFont font = widget->font();
         font.setWeight(static_cast<QFont::Weight>(weight));
@@ -534,6 +583,7 @@ void Window::SetFontStyle(int control, int weight, bool underline) {
 }
 
 QRect Window::Position(int control) const {
+    d_->Settle(control);
     QWidget* widget = Control(control);
     return widget != nullptr ? widget->geometry() : QRect();
 }
@@ -580,8 +630,8 @@ int Window::CreateRegion(int over) {
     region->setObjectName(QStringLiteral("?Region%1").arg(id));
     // The link it lies over is what assistive technology reads and presses.
     HideFromAssistiveTechnology(region);
-    if (QWidget* under = Control(over)) {
-        region->setGeometry(under->geometry());
+    if (HasControl(over)) {
+        region->setGeometry(Position(over));
     }
     region->raise();
     region->show();
@@ -592,8 +642,11 @@ int Window::CreateRegion(int over) {
     return id;
 }
 
-QPoint Window::PointerPosition() const {
-    return d_->top->mapFromGlobal(QCursor::pos());
+std::optional<QPoint> Window::PointerPosition() const {
+    if (!d_->top->PointerInside()) {
+        return std::nullopt;
+    }
+    return d_->top->LastPointer();
 }
 
 QWidget* Window::Handle() const {

@@ -4,15 +4,16 @@
 #include "platform/toolkit/ToolkitEvents.h"
 #include "platform/toolkit/WindowDefinition.h"
 
+#include <QPoint>
 #include <qnamespace.h>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 
 class Decimal;
-class QPoint;
 class QRect;
 class QString;
 class QWidget;
@@ -85,7 +86,8 @@ public:
     void Display(int control = WindowId);
     // Gives the focus to `control`, or to the first control after it that takes the focus.
     void Select(int control);
-    // The window timer in hundredths of a second: an Events::Timer every period; 0 stops it.
+    // The window timer in hundredths of a second: an Events::Timer every period while the
+    // pointer is in the window, and one more once it has left; 0 stops it.
     void SetTimer(int hundredths);
     int Timer() const;
     // Property::AcceptAll; any other number reads 0 and is not stored.
@@ -124,8 +126,9 @@ public:
     // for a click, Events::Accepted, all as events of the region.
     int CreateRegion(int over);
 
-    // The pointer in client coordinates, wherever it is.
-    QPoint PointerPosition() const;
+    // The pointer in client coordinates, as the window was last told: current while the
+    // pointer is in the window, none while it is outside. Asks the display server nothing.
+    std::optional<QPoint> PointerPosition() const;
     // The top-level widget: the owner of a message box, the thing to render.
     QWidget* Handle() const;
     const DialogUnits& Units() const;

@@ -68,6 +68,37 @@ Window::Private::Private(const WindowDef& definition, std::span<Decimal* const> 
 
 void Window::Private::Build(std::span<Decimal* const> bindings) {
     top = std::make_unique<WindowWidget>();
+    ConnectWindow();
+    top->setObjectName(FromWindows1252(def.label));
+    top->setWindowTitle(FromWindows1252(def.title));
+    if (!def.icon.empty()) {
+        top->setWindowIcon(LoadIcon(def.icon));
+    }
+    top->setFont(windowFont);
+    // The whole palette, so that every control, those without colours of their own too,
+    // draws in the window's colours.
+    top->setPalette(WindowPalette(def.background));
+    top->setAutoFillBackground(true);
+    // The layout is fixed in dialog units and does not follow a change of size.
+    top->setFixedSize(units.ToPixelsX(def.w), units.ToPixelsY(def.h));
+    InstallWindowAccessibility();
+    ConnectTimers();
+
+    std::size_t binding = 0;
+    controls.reserve(def.controls.size() + 4);
+    for (const ControlDef& control : def.controls) {
+        Decimal* value = nullptr;
+        if (control.kind == ControlKind::Entry && binding < bindings.size()) {
+            value = bindings[binding++];
+        }
+        BuildControl(control, value);
+    }
+    SetTabOrder();
+    // Last, so that it lies above every control and never takes a place in the Tab order.
+    announcer = new Announcer(top.get());
+}
+
+void Window::Private::ConnectWindow() {
     WindowWidget* widget = top.get();
     QObject::connect(widget, &WindowWidget::closeRequested, widget,
                      [this] { top->PostToolkitEvent(Events::CloseWindow, WindowId); });
@@ -83,42 +114,28 @@ void Window::Private::Build(std::span<Decimal* const> bindings) {
     });
     QObject::connect(widget, &WindowWidget::posted, widget,
                      [this](int ev, int control) { Deliver(ev, control); });
-    top->setObjectName(FromWindows1252(def.label));
-    top->setWindowTitle(FromWindows1252(def.title));
-    if (!def.icon.empty()) {
-        top->setWindowIcon(LoadIcon(def.icon));
-    }
-    top->setFont(windowFont);
-    // The whole palette, so that every control, those without colours of their own too,
-    // draws in the window's colours.
-    top->setPalette(WindowPalette(def.background));
-    top->setAutoFillBackground(true);
-    // The layout is fixed in dialog units and does not follow a change of size.
-    top->setFixedSize(units.ToPixelsX(def.w), units.ToPixelsY(def.h));
+    QObject::connect(widget, &WindowWidget::aboutToPaint, widget, [this] { FirstFrame(); });
+}
 
+void Window::Private::ConnectTimers() {
     flashTimer.setSingleShot(true);
     QObject::connect(&flashTimer, &QTimer::timeout, top.get(), [this] { EndFlash(); });
-    InstallWindowAccessibility();
-
+    // The ticks are for checks of the pointer, so they come only while it is in the window,
+    // and once more after it left: a leave that went unreported is still caught.
+    QObject::connect(top.get(), &WindowWidget::pointerCrossed, top.get(), [this](bool inside) {
+        if (inside) {
+            StartTimer();
+        }
+    });
     QObject::connect(&timer, &QTimer::timeout, top.get(), [this] {
+        if (!top->PointerInside()) {
+            timer.stop();
+        }
         // While a tick is still waiting a slow handler gets no backlog.
         if (!queue.Waiting(Events::Timer)) {
             Deliver(Events::Timer, WindowId);
         }
     });
-
-    std::size_t binding = 0;
-    controls.reserve(def.controls.size() + 4);
-    for (const ControlDef& control : def.controls) {
-        Decimal* value = nullptr;
-        if (control.kind == ControlKind::Entry && binding < bindings.size()) {
-            value = bindings[binding++];
-        }
-        BuildControl(control, value);
-    }
-    SetTabOrder();
-    // Last, so that it lies above every control and never takes a place in the Tab order.
-    announcer = new Announcer(top.get());
 }
 
 void Window::Private::BuildControl(const ControlDef& control, Decimal* value) {
@@ -233,7 +250,7 @@ QWidget* Window::Private::BuildEntry(const ControlDef& control, ControlState& st
                              entry->selectAll();
                          }
                      });
-    entry->setFont(ResolveFont(control.font, def.font));
+    state.pendingFont = ResolveFont(control.font, def.font);
     entry->setAlignment(ToAlignment(control.justify));
     entry->setReadOnly(control.readOnly);
     entry->setFocusPolicy(control.skip ? Qt::ClickFocus : Qt::StrongFocus);

@@ -41,6 +41,10 @@ struct ControlState {
     // Refused what it was given and shows the value it kept: in the warning colours, with a
     // border, until the user edits it or gives it the focus, or it shows another value.
     bool marked = false;
+    // What waits for the first frame, since it would open a font face: the natural size
+    // (texts), the control's own font (an entry lays its text out in it at once).
+    bool fitPending = false;
+    std::optional<QFont> pendingFont;
 };
 
 struct Window::Private {
@@ -48,6 +52,9 @@ struct Window::Private {
 
     // building (WindowBuilder.cpp)
     void Build(std::span<Decimal* const> bindings);
+    // The top-level widget's signals, and the flash and tick timers, to what they drive.
+    void ConnectWindow();
+    void ConnectTimers();
     void BuildControl(const ControlDef& def, Decimal* value);
     QWidget* BuildLabel(const ControlDef& def, ControlState& state);
     QWidget* BuildEntry(const ControlDef& def, ControlState& state, int id);
@@ -57,7 +64,14 @@ struct Window::Private {
 
     // looks (Window.cpp)
     void ApplyColors(int id);
+    // The control in its definition's size, its natural size where the definition gives
+    // none; a natural size waits for the first frame.
     void FitNatural(int id);
+    void Measure(int id);
+    // What still waits for the first frame is done now.
+    void Settle(int id);
+    // The window is about to show its first frame: nothing waits any longer.
+    void FirstFrame();
 
     // entries (Window.cpp)
     void ShowValue(int id);
@@ -82,6 +96,9 @@ struct Window::Private {
     Level Dispatch();
     // The window's part of the end, run once when the queue finishes.
     void TearDown();
+    // Starts the timer afresh while it is set and the pointer is in the open window, else
+    // stops it.
+    void StartTimer();
 
     ControlState* State(int id);
     const ControlState* State(int id) const;
@@ -104,6 +121,7 @@ struct Window::Private {
     // The button whose press took the focus from a field that then refused its input: that
     // press is dropped, so that nothing acts on a value the user did not give.
     const QWidget* pressRefused = nullptr;
+    bool exposed = false; // has shown a frame
 };
 
 } // namespace toolkit

@@ -2,7 +2,10 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEnterEvent>
 #include <QEvent>
+#include <QMouseEvent>
+#include <QWindow>
 
 namespace toolkit {
 
@@ -31,6 +34,54 @@ void WindowWidget::CloseNow() {
 
 void WindowWidget::PostToolkitEvent(int event, int control) {
     QCoreApplication::postEvent(this, new PostedEvent(event, control));
+}
+
+bool WindowWidget::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::Show:
+        // The platform window exists from the first show on; its events are watched once.
+        if (QWindow* window = windowHandle(); window != nullptr && window != watchedWindow_) {
+            window->installEventFilter(this);
+            watchedWindow_ = window;
+        }
+        break;
+    case QEvent::Enter:
+        lastPointer_ = static_cast<QEnterEvent*>(event)->position().toPoint();
+        Crossed(true);
+        break;
+    case QEvent::Leave:
+        Crossed(false);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool WindowWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == watchedWindow_) {
+        switch (event->type()) {
+        case QEvent::Expose:
+            Q_EMIT aboutToPaint();
+            break;
+        case QEvent::Enter:
+        case QEvent::MouseMove:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+            lastPointer_ = static_cast<QSinglePointEvent*>(event)->position().toPoint();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void WindowWidget::Crossed(bool inside) {
+    if (inside != pointerInside_) {
+        pointerInside_ = inside;
+        Q_EMIT pointerCrossed(inside);
+    }
 }
 
 void WindowWidget::closeEvent(QCloseEvent* event) {

@@ -124,6 +124,28 @@ TEST_F(LinkRealDisplay, RealHoverAndClickReachTheBrowserWithTheAddress) {
     EXPECT_TRUE(alerts.Messages().empty());
 }
 
+// Straight from the link out of the window, and back: the window's timer stops while the
+// pointer is away, and the link still follows it.
+TEST_F(LinkRealDisplay, LeavingTheWindowFromTheLinkTurnsItBack) {
+    PlainDesktop desktop(Path("browser"));
+    RunMainWith([&](QWidget& window) {
+        QWidget* area = Find<QWidget>(window, "?Region35");
+        ASSERT_NE(area, nullptr);
+        const std::uint32_t normal = Shown(window);
+        const QPoint outside(window.width() + 40, window.height() + 40);
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            MoveTo(area, area->rect().center());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(window) == Purple; }, Bound));
+            MoveTo(&window, outside);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(window) == normal; }, Bound));
+        }
+        ClickOn(Find<QPushButton>(window, "?Close"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, Bound));
+    });
+    EXPECT_TRUE(Opened().isEmpty());
+}
+
 TEST_F(LinkRealDisplay, NoBrowserIsReportedAsCode31) {
     PlainDesktop desktop(Path("no-such-browser"));
     RunMainWith([&](QWidget& window) {

@@ -23,6 +23,7 @@
 #include <sstream>
 #include <thread>
 
+#include <dlfcn.h>
 #include <sys/wait.h>
 
 // The real window on Wayland, in a private headless weston: the test process is a Wayland
@@ -56,6 +57,15 @@ std::uint32_t Colour(QWidget& window, const char* name, QPalette::ColorRole role
     return Find<QWidget>(window, name)->palette().color(role).rgb() & 0xFFFFFF;
 }
 
+// Whether the desktop's event-sound library is in the process; nothing links it.
+bool SoundLibraryLoaded() {
+    void* library = dlopen("libcanberra.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (library != nullptr) {
+        dlclose(library);
+    }
+    return library != nullptr;
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -79,8 +89,10 @@ TEST_F(Wayland, TheWindowMapsAndTakesTypedFiguresTheLinkAndClose) {
         EXPECT_EQ(Find<QLineEdit>(window, "?GP_Margin")->text(), QStringLiteral("25.00"));
         EXPECT_EQ(Find<QLineEdit>(window, "?CostPricePercent")->text(), QStringLiteral("75.00"));
 
-        // A second Calculate is refused: the bell (no beep on this platform) and the flash.
+        // A second Calculate is refused: the bell (no beep on this platform: the desktop's
+        // sound library) and the flash.
         QTest::mouseClick(surface, Qt::LeftButton, {}, Centre(Find<QWidget>(window, "?Button3")));
+        EXPECT_TRUE(SoundLibraryLoaded()) << "the bell did not reach the sound library";
         EXPECT_EQ(Find<QLineEdit>(window, "?ProfitLM")->text(), QStringLiteral("0.00"));
         EXPECT_NE(Colour(window, "?ProfitLM", QPalette::Base), 0x006400u) << "no flash";
         EXPECT_TRUE(QTest::qWaitFor(
@@ -190,6 +202,9 @@ TEST_F(Wayland, WithOnlyWaylandDisplaySetTheProgramOpensAndSigtermSaves) {
     ASSERT_TRUE(catchesTerm()) << ReadFile("stderr.txt");
     // Let the window map and the frame reach its event loop.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(ReadFile("/proc/" + std::to_string(pid) + "/maps").find("libcanberra"),
+              std::string::npos)
+        << "the sound library was loaded before the bell first rang";
     std::remove("Zentavo.INI");
     ASSERT_EQ(kill(pid, SIGTERM), 0);
     int status = 0;

@@ -202,6 +202,23 @@ TEST_F(CSHyperActiveClassTest, WindowTimerCatchesLostLeave) {
     window.SetTimer(0);
 }
 
+// The window's ticks stop once the pointer has left it, but not before one more tick has
+// caught a hover whose leave went unreported.
+TEST_F(CSHyperActiveClassTest, LostLeaveIsCaughtWhenThePointerLeavesTheWindow) {
+    // On the hot area's right edge: inside for the check, outside the region itself.
+    const QRect r = AreaRect();
+    MovePointer(QPoint(r.left() + r.width(), r.center().y()));
+    window.SetTimer(8);
+    ReportedHover();
+    QTest::qWait(200);
+    ASSERT_TRUE(link.Hover(Link)) << "the ticks find the pointer on the link";
+
+    MovePointer(QPoint(window.Handle()->width() + 40, window.Handle()->height() + 40));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !link.Hover(Link); }, Bound));
+    EXPECT_EQ(ShownColor(), Navy);
+    window.SetTimer(0);
+}
+
 TEST_F(CSHyperActiveClassTest, PointerOnTheBorderCountsAsInside) {
     const QRect r = AreaRect();
     const int right = r.left() + r.width();

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QDialog>
 #include <QDropEvent>
 #include <QImage>
@@ -806,6 +807,37 @@ TEST_F(WindowTest, TimerTicksInHundredths) {
     EXPECT_EQ(ticks(), stopped);
 }
 
+// The ticks serve checks of the pointer: they come while it is in the window, once more
+// after it has left, and again when it is back. The timer stays set throughout.
+TEST_F(WindowTest, TimerTicksOnlyWhileThePointerIsInTheWindow) {
+    const auto pointAt = [this](QPoint client) {
+        QCursor::setPos(window.Handle()->mapToGlobal(client));
+        QCoreApplication::processEvents();
+    };
+    const QPoint outside(window.Handle()->width() + 40, window.Handle()->height() + 40);
+    auto ticks = [this] {
+        return std::count(seen.begin(), seen.end(),
+                          std::make_pair(Events::Timer, toolkit::WindowId));
+    };
+    pointAt(QPoint(5, 7));
+    window.SetTimer(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks() >= 3; }, 5000)) << "inside";
+    EXPECT_EQ(window.PointerPosition(), QPoint(5, 7)) << "where the window last saw it";
+
+    pointAt(outside);
+    EXPECT_EQ(window.PointerPosition(), std::nullopt);
+    QTest::qWait(200); // the tick after leaving
+    const auto afterLeaving = ticks();
+    QTest::qWait(300);
+    EXPECT_EQ(ticks(), afterLeaving) << "outside";
+    EXPECT_EQ(window.Timer(), 1);
+
+    pointAt(QPoint(9, 3));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks() >= afterLeaving + 3; }, 5000)) << "back";
+    EXPECT_EQ(window.PointerPosition(), QPoint(9, 3));
+    window.SetTimer(0);
+}
+
 TEST_F(WindowTest, RegionReportsThePointerAndClicksAsItsOwnEvents) {
     const int region = window.CreateRegion(Label);
     EXPECT_GT(region, Group);
@@ -925,6 +957,51 @@ TEST_F(WindowTest, LaterControlsLieOverEarlierOnesAndDrawingsLetThePointerThroug
     // The group covers the button, yet a click on the button reaches it.
     QTest::mouseClick(window.Control(Go), Qt::LeftButton);
     EXPECT_EQ(ControlEvents(), (Seen{{Events::Accepted, Go}}));
+}
+
+// A window being built measures no text and lays out no text in a face of its own, so
+// that no font face opens before the first frame; whatever is asked meanwhile is answered
+// as it will be shown, and the first frame shows the same.
+TEST(WindowFirstFrame, SizesAndFontsAreTheSameAskedBeforeOrShown) {
+    // clang-format off
+    static constexpr std::array<toolkit::ControlDef, 2> Controls = {{
+        {.kind = ControlKind::Text, .name = "?Words", .x = 4, .y = 4, .text = "Bold words",
+         .font = {.weight = toolkit::Bold}},
+        {.kind = ControlKind::Entry, .name = "?Field", .x = 4, .y = 20, .w = 80, .h = 14,
+         .font = {.points = 14, .weight = toolkit::Bold}, .picture = "n-9.2"},
+    }};
+    // clang-format on
+    static constexpr toolkit::WindowDef Definition{.label = "FirstFrame",
+                                                   .title = "First frame",
+                                                   .font = TestWindow.font,
+                                                   .w = 100,
+                                                   .h = 40,
+                                                   .controls = Controls};
+    constexpr int Words = 1, Field = 2;
+
+    Decimal tooLarge{7};
+    tooLarge.SetOverflowed(123'456'789);
+    const std::array<Decimal*, 1> bound{&tooLarge};
+    toolkit::Window asked(Definition, bound);
+    const QRect before = asked.Position(Words);
+    EXPECT_EQ(asked.FontWeight(Field), toolkit::Bold);
+
+    toolkit::Window shown(Definition, bound);
+    shown.Open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(shown.Handle()));
+    QLabel words(QStringLiteral("Bold words"));
+    words.setFont(shown.Control(Words)->font());
+    EXPECT_EQ(shown.Control(Words)->font().weight(), toolkit::Bold);
+    EXPECT_EQ(before.size(), words.sizeHint());
+    EXPECT_EQ(shown.Control(Words)->geometry(), before);
+    auto* field = static_cast<QLineEdit*>(shown.Control(Field));
+    EXPECT_EQ(field->font().weight(), toolkit::Bold);
+    EXPECT_EQ(field->font().pointSize(), 14);
+    // The marks were counted while the window was built; counted again now, they agree.
+    const QString marks = field->text();
+    shown.Display(Field);
+    EXPECT_EQ(field->text().toStdString(), marks.toStdString())
+        << "as many marks as the field's own font fits";
 }
 
 TEST(Alerts, MessageTextSplitsAtBarsAndGoesToTheService) {
