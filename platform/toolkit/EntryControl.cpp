@@ -182,7 +182,7 @@ void EntryControl::focusInEvent(QFocusEvent* event) {
             selectAll();
         }
     }
-    Q_EMIT focusGained();
+    Q_EMIT focusGained(event->reason());
 }
 
 void EntryControl::focusOutEvent(QFocusEvent* event) {

@@ -50,7 +50,8 @@ public:
     void SetBorder(const QColor& color);
 
 Q_SIGNALS:
-    void focusGained();
+    // For what `reason` (the window coming back with it: Qt::ActiveWindowFocusReason).
+    void focusGained(Qt::FocusReason reason);
     // Before focusLost, when the focus leaves for anything but a popup menu.
     void acceptRequested();
     void focusLost();

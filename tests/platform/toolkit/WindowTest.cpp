@@ -214,6 +214,19 @@ TEST_F(WindowTest, ARefusedFieldLetsTheFocusGoWhereItWasSentAndStaysMarked) {
          Amount},
         {"enter_stays", Amount, [](QWidget* field) { QTest::keyClick(field, Qt::Key_Return); },
          Amount},
+        // The refusal came while the user looked at the other window: the window's return
+        // gives the field back still marked.
+        {"another_window_and_back", Amount,
+         [this](QWidget*) {
+             QWidget other;
+             other.show();
+             QApplication::setActiveWindow(&other);
+             QCoreApplication::processEvents();
+             window.Handle()->activateWindow();
+             QApplication::setActiveWindow(window.Handle());
+             EXPECT_TRUE(QTest::qWaitForWindowActive(window.Handle()));
+         },
+         Amount},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
