@@ -39,7 +39,8 @@ struct ControlState {
     bool focused = false;
     bool warned = false; // flashing in the warning colours
     // Refused what it was given and shows the value it kept: in the warning colours, with a
-    // border, until the user edits it or gives it the focus, or it shows another value.
+    // border, until the user edits it or gives it the focus, or it shows another value or
+    // is emptied in answer to a button.
     bool marked = false;
 };
 
@@ -104,6 +105,8 @@ struct Window::Private {
     // The button whose press took the focus from a field that then refused its input: that
     // press is dropped, so that nothing acts on a value the user did not give.
     const QWidget* pressRefused = nullptr;
+    // While the handler answers a button's accepted event.
+    bool answeringPress = false;
 };
 
 } // namespace toolkit
