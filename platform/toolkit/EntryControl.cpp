@@ -255,6 +255,15 @@ void EntryControl::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+void EntryControl::mouseDoubleClickEvent(QMouseEvent* event) {
+    QLineEdit::mouseDoubleClickEvent(event);
+    // The word rules cut a number at its marks ("00" of "42.00"), and typing would replace
+    // that part alone: a figure the user never meant.
+    if (event->button() == Qt::LeftButton) {
+        selectAll();
+    }
+}
+
 void EntryControl::contextMenuEvent(QContextMenuEvent* event) {
     QMenu* menu = createStandardContextMenu();
     // The field may not have had the focus, so its caret is wherever it was left: Paste

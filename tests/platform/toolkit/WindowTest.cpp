@@ -343,6 +343,15 @@ TEST_F(WindowTest, EveryFocusRouteSelectsTheWholeValue) {
              window.Select(Big);
              QTest::mouseClick(Entry(Amount), Qt::LeftButton, {}, Entry(Amount)->rect().center());
          }},
+        // A field holds one number: the word rules would select "00" of "42.00" only.
+        {"double_click_on_the_decimals",
+         [this] {
+             window.Select(Big);
+             const QPoint decimals(
+                 Entry(Amount)->fontMetrics().horizontalAdvance(QStringLiteral("42.0")) + 3,
+                 Entry(Amount)->height() / 2);
+             QTest::mouseDClick(Entry(Amount), Qt::LeftButton, {}, decimals);
+         }},
         {"window_activated_again",
          [&] {
              caretInside();
