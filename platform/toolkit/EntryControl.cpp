@@ -182,7 +182,7 @@ void EntryControl::focusInEvent(QFocusEvent* event) {
             selectAll();
         }
     }
-    Q_EMIT focusGained();
+    Q_EMIT focusGained(event->reason());
 }
 
 void EntryControl::focusOutEvent(QFocusEvent* event) {
@@ -251,6 +251,15 @@ void EntryControl::mouseReleaseEvent(QMouseEvent* event) {
     QLineEdit::mouseReleaseEvent(event);
     // A drag that chose part of the text keeps that choice.
     if (std::exchange(selectOnRelease_, false) && !hasSelectedText()) {
+        selectAll();
+    }
+}
+
+void EntryControl::mouseDoubleClickEvent(QMouseEvent* event) {
+    QLineEdit::mouseDoubleClickEvent(event);
+    // The word rules cut a number at its marks ("00" of "42.00"), and typing would replace
+    // that part alone: a figure the user never meant.
+    if (event->button() == Qt::LeftButton) {
         selectAll();
     }
 }

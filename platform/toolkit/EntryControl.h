@@ -12,6 +12,7 @@ namespace toolkit {
 // - Whatever brings the focus (Tab, Shift+Tab, a click, the window being activated, the
 //   window giving it back) selects the whole text, so typing replaces it. A click selects
 //   when the button is released, and a drag that chose part of the text keeps that choice.
+//   A double-click selects the whole text too: the field holds one number.
 // - Enter accepts the field and selects its text again, as Tab would leave it selected.
 // - A text shown as a blank (ShowText with `blank`) is replaced by the first character
 //   typed or pasted, wherever the caret is.
@@ -50,7 +51,8 @@ public:
     void SetBorder(const QColor& color);
 
 Q_SIGNALS:
-    void focusGained();
+    // For what `reason` (the window coming back with it: Qt::ActiveWindowFocusReason).
+    void focusGained(Qt::FocusReason reason);
     // Before focusLost, when the focus leaves for anything but a popup menu.
     void acceptRequested();
     void focusLost();
@@ -65,6 +67,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

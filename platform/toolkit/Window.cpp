@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 
 #include <string>
 #include <utility>
@@ -318,6 +319,10 @@ void Window::Private::Deliver(int ev, int control) {
 Level Window::Private::Dispatch() {
     const QueuedEvent current = queue.Current();
     runtime::Trace("toolkit.Event ", current.event, " ", current.control);
+    const ControlState* control = State(current.control);
+    const QScopedValueRollback answering(answeringPress, current.event == Events::Accepted &&
+                                                             control != nullptr &&
+                                                             control->kind == ControlKind::Button);
     return handler ? handler() : Level::Benign;
 }
 
@@ -438,8 +443,12 @@ void Window::Display(int control) {
             const auto* entry = static_cast<const QLineEdit*>(d_->controls[i].widget);
             const QString before = entry->text();
             d_->ShowValue(id);
-            // A value the program put in place of the one kept is no longer the refusal's.
-            if (entry->text() != before) {
+            // A value the program put in place of the one kept is no longer the refusal's,
+            // nor is a field it emptied in answer to a button (Clear, a refused calculation),
+            // though it showed 0.00 before too.
+            const bool emptied = d_->answeringPress && d_->controls[i].value != nullptr &&
+                                 d_->controls[i].value->IsZero();
+            if (entry->text() != before || emptied) {
                 d_->Mark(id, false);
             }
         }

@@ -36,7 +36,8 @@ class QWidget;
 // focus stays where the user sent it (Enter leaves it in the field), so what is typed next
 // lands there; only the press of a button that took it is dropped. The field stays in the
 // warning colours, with a border of the warning text colour, until the user edits it or
-// gives it the focus, or the program shows another value in it.
+// gives it the focus (the window coming back with it is not that), or the program shows
+// another value in it or, in answer to a button, empties it.
 //
 // Controls are addressed by identifier: 1.. in declaration order, regions created at run
 // time after those. Positions are pixels in the window's client area.

@@ -223,14 +223,18 @@ QWidget* Window::Private::BuildEntry(const ControlDef& control, ControlState& st
             return;
         }
         State(id)->focused = focused;
-        if (focused) {
-            // Back in the field, the user sees what it holds; the mark has done its work.
-            State(id)->marked = false;
-        }
         ApplyColors(id);
     };
     QObject::connect(entry, &EntryControl::focusGained, entry,
-                     [focusChanged] { focusChanged(true); });
+                     [this, id, focusChanged](Qt::FocusReason reason) {
+                         // Back in the field, the user sees what it holds; the mark has done
+                         // its work. Not when the field comes back with its window: a refusal
+                         // on the way out came while the user looked elsewhere.
+                         if (reason != Qt::ActiveWindowFocusReason) {
+                             State(id)->marked = false;
+                         }
+                         focusChanged(true);
+                     });
     QObject::connect(entry, &EntryControl::focusLost, entry,
                      [focusChanged] { focusChanged(false); });
     QObject::connect(entry, &EntryControl::acceptRequested, entry, [this, id] {

@@ -39,7 +39,8 @@ struct ControlState {
     bool focused = false;
     bool warned = false; // flashing in the warning colours
     // Refused what it was given and shows the value it kept: in the warning colours, with a
-    // border, until the user edits it or gives it the focus, or it shows another value.
+    // border, until the user edits it or gives it the focus, or it shows another value or
+    // is emptied in answer to a button.
     bool marked = false;
     // What waits for the first frame, since it would open a font face: the natural size
     // (texts), the control's own font (an entry lays its text out in it at once).
@@ -122,6 +123,8 @@ struct Window::Private {
     // press is dropped, so that nothing acts on a value the user did not give.
     const QWidget* pressRefused = nullptr;
     bool exposed = false; // has shown a frame
+    // While the handler answers a button's accepted event.
+    bool answeringPress = false;
 };
 
 } // namespace toolkit

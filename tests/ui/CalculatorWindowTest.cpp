@@ -398,6 +398,29 @@ TEST(CalculatorWindow, ARefusalFlashesTheRefusedFieldsInTheWarningColours) {
          {true, true, true, true, true, true},
          "?Button3",
          [](QWidget&) {}},
+        // Emptied by the program, a field holds nothing of what it kept, though it showed
+        // 0.00 before as after.
+        {"refused_entry_then_clear",
+         [](QWidget& window) { Click(window, "?Button2"); },
+         [](QWidget& window) {
+             TypeInto(window, "?SellingPrice", QStringLiteral("1.500"));
+             QTest::keyClick(Field(window, "?SellingPrice"), Qt::Key_Tab);
+         },
+         {false, true, false, false, false, false},
+         "?GP_Markup",
+         [](QWidget& window) { Click(window, "?Button2"); }},
+        {"refused_entry_then_a_refused_calculate",
+         [](QWidget& window) { Click(window, "?Button2"); },
+         [](QWidget& window) {
+             TypeInto(window, "?SellingPrice", QStringLiteral("abc"));
+             QTest::keyClick(Field(window, "?SellingPrice"), Qt::Key_Tab);
+         },
+         {false, true, false, false, false, false},
+         "?GP_Markup",
+         [](QWidget& window) {
+             TypeInto(window, "?GP_Markup", QStringLiteral("25"));
+             Click(window, "?Button3");
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

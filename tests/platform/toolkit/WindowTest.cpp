@@ -215,6 +215,19 @@ TEST_F(WindowTest, ARefusedFieldLetsTheFocusGoWhereItWasSentAndStaysMarked) {
          Amount},
         {"enter_stays", Amount, [](QWidget* field) { QTest::keyClick(field, Qt::Key_Return); },
          Amount},
+        // The refusal came while the user looked at the other window: the window's return
+        // gives the field back still marked.
+        {"another_window_and_back", Amount,
+         [this](QWidget*) {
+             QWidget other;
+             other.show();
+             QApplication::setActiveWindow(&other);
+             QCoreApplication::processEvents();
+             window.Handle()->activateWindow();
+             QApplication::setActiveWindow(window.Handle());
+             EXPECT_TRUE(QTest::qWaitForWindowActive(window.Handle()));
+         },
+         Amount},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -330,6 +343,15 @@ TEST_F(WindowTest, EveryFocusRouteSelectsTheWholeValue) {
          [this] {
              window.Select(Big);
              QTest::mouseClick(Entry(Amount), Qt::LeftButton, {}, Entry(Amount)->rect().center());
+         }},
+        // A field holds one number: the word rules would select "00" of "42.00" only.
+        {"double_click_on_the_decimals",
+         [this] {
+             window.Select(Big);
+             const QPoint decimals(
+                 Entry(Amount)->fontMetrics().horizontalAdvance(QStringLiteral("42.0")) + 3,
+                 Entry(Amount)->height() / 2);
+             QTest::mouseDClick(Entry(Amount), Qt::LeftButton, {}, decimals);
          }},
         {"window_activated_again",
          [&] {
