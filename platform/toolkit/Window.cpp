@@ -298,8 +298,8 @@ void Window::Private::Warn(int id, const QString& why) {
     announcer->Announce(why);
 }
 
-void Window::Private::WarnRefused(int id, const QString& why) {
-    Warn(id, State(id)->widget->accessibleName() + (why.isEmpty() ? QString(RefusedSpoken) : why));
+void Window::Private::WarnRefused(int id) {
+    Warn(id, State(id)->widget->accessibleName() + RefusedSpoken);
 }
 
 void Window::Private::EndFlash() {

@@ -87,8 +87,8 @@ struct Window::Private {
     // Whether the press that `button` is being given is the one to drop; asked once a press.
     bool DropsPress(int button);
     void Warn(int id, const QString& why);
-    // Warn for a field that refused what it was given, for `why` (as Reject).
-    void WarnRefused(int id, const QString& why = {});
+    // Warn for a field that refused what it was given.
+    void WarnRefused(int id);
     void EndFlash();
 
     // events (Window.cpp)
