@@ -47,26 +47,20 @@ View TrimBack(View s) {
     return s;
 }
 
-// Takes the longest of `tokens` that `s` starts with (or ends with) and says whether one was.
-bool TakeFront(View& s, const std::vector<Text>& tokens) {
+// Takes the longest of `tokens` that `s` starts with (or, not `atFront`, ends with) and says
+// whether one was.
+bool Take(View& s, const std::vector<Text>& tokens, bool atFront) {
     std::size_t longest = 0;
     for (const Text& token : tokens) {
-        if (!token.empty() && s.starts_with(token)) {
+        if (!token.empty() && (atFront ? s.starts_with(token) : s.ends_with(token))) {
             longest = std::max(longest, token.size());
         }
     }
-    s.remove_prefix(longest);
-    return longest > 0;
-}
-
-bool TakeBack(View& s, const std::vector<Text>& tokens) {
-    std::size_t longest = 0;
-    for (const Text& token : tokens) {
-        if (!token.empty() && s.ends_with(token)) {
-            longest = std::max(longest, token.size());
-        }
+    if (atFront) {
+        s.remove_prefix(longest);
+    } else {
+        s.remove_suffix(longest);
     }
-    s.remove_suffix(longest);
     return longest > 0;
 }
 
@@ -148,9 +142,9 @@ std::pair<bool, bool> TakeFrontMarks(View& s, const Marks& marks) {
     bool signSeen = false;
     bool currencySeen = false;
     while (true) {
-        if (!signSeen && TakeFront(s, marks.minus)) {
+        if (!signSeen && Take(s, marks.minus, true)) {
             negative = signSeen = true;
-        } else if (!signSeen && TakeFront(s, marks.plus)) {
+        } else if (!signSeen && Take(s, marks.plus, true)) {
             signSeen = true;
         } else if (!currencySeen && TakeListed(s, marks.currencies, true)) {
             currencySeen = true;
@@ -168,7 +162,7 @@ bool TakeBackMarks(View& s, const Marks& marks, bool currencySeen) {
     if (!currencySeen && TakeListed(s, marks.currencies, false)) {
         s = TrimBack(s);
     }
-    TakeBack(s, marks.percent);
+    Take(s, marks.percent, false);
     s = TrimBack(s);
     const bool dash = s.size() >= 2 && (s.back() == U'-' || s.back() == U'\u2013') &&
                       marks.wholeMarks.find(s[s.size() - 2]) != Text::npos;
