@@ -57,9 +57,8 @@ void ScreenshotIfAsked() {
 
 using Six = std::array<QString, 6>;
 
-// Waits for the worked example's results, then reads all six fields.
-Six WorkedExampleShown(QWidget& window) {
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Text(window, "?GP_Markup") == "33.33"; }, Bound));
+// What the six fields show, in the order of the worked example.
+Six SixShown(QWidget& window) {
     Six shown;
     const char* const fields[] = {"?CostPrice", "?SellingPrice", "?ProfitLM",
                                   "?GP_Markup", "?GP_Margin",    "?CostPricePercent"};
@@ -67,6 +66,12 @@ Six WorkedExampleShown(QWidget& window) {
         shown[i] = Text(window, fields[i]);
     }
     return shown;
+}
+
+// Waits for the worked example's results, then reads all six fields.
+Six WorkedExampleShown(QWidget& window) {
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Text(window, "?GP_Markup") == "33.33"; }, Bound));
+    return SixShown(window);
 }
 
 const Six WorkedExample = {QStringLiteral("150.00"), QStringLiteral("200.00"),
@@ -294,11 +299,7 @@ TEST_P(UnderOpenboxRoutes, TextBroughtIntoAFieldIsItsWholeValue) {
         ClickOn(Find<QWidget>(window, "?Button3"));
         const Six& six = GetParam().six;
         EXPECT_TRUE(QTest::qWaitFor([&] { return Text(window, "?GP_Markup") == six[3]; }, Bound));
-        const char* const fields[] = {"?CostPrice", "?SellingPrice", "?ProfitLM",
-                                      "?GP_Markup", "?GP_Margin",    "?CostPricePercent"};
-        for (std::size_t i = 0; i < six.size(); ++i) {
-            EXPECT_EQ(Text(window, fields[i]), six[i]) << fields[i];
-        }
+        EXPECT_EQ(SixShown(window), six);
         ScreenshotIfAsked();
         CloseWithTheButton(window);
     });
@@ -349,11 +350,7 @@ TEST_P(UnderOpenboxRefusals, TypingAfterARefusalLandsWhereTheFocusWent) {
         const Six& six = GetParam().six;
         // Margin % is worked out in both, so it changes only once Calculate has run.
         EXPECT_TRUE(QTest::qWaitFor([&] { return Text(window, "?GP_Margin") == six[4]; }, Bound));
-        const char* const fields[] = {"?CostPrice", "?SellingPrice", "?ProfitLM",
-                                      "?GP_Markup", "?GP_Margin",    "?CostPricePercent"};
-        for (std::size_t i = 0; i < six.size(); ++i) {
-            EXPECT_EQ(Text(window, fields[i]), six[i]) << fields[i];
-        }
+        EXPECT_EQ(SixShown(window), six);
         ScreenshotIfAsked();
         CloseWithTheButton(window);
     });
@@ -391,11 +388,7 @@ TEST_F(UnderOpenbox, FiguresPastedInArabicIndicDigitsGiveTheSixValuesInThem) {
                          QString::fromUtf8("\u0662\u0665\u066B\u0660\u0660"),
                          QString::fromUtf8("\u0667\u0665\u066B\u0660\u0660")};
         EXPECT_TRUE(QTest::qWaitFor([&] { return Text(window, "?GP_Markup") == six[3]; }, Bound));
-        const char* const fields[] = {"?CostPrice", "?SellingPrice", "?ProfitLM",
-                                      "?GP_Markup", "?GP_Margin",    "?CostPricePercent"};
-        for (std::size_t i = 0; i < six.size(); ++i) {
-            EXPECT_EQ(Text(window, fields[i]), six[i]) << fields[i];
-        }
+        EXPECT_EQ(SixShown(window), six);
         ScreenshotIfAsked();
         CloseWithTheButton(window);
     });
