@@ -49,7 +49,7 @@ tar -C "$work/elsewhere/release" -xJf "$first/zentavo_$version.orig.tar.xz"
 if (umask 077 && "$work/elsewhere/release/zentavo-$version/scripts/make-package.sh" "$second" >/dev/null); then
     pass "the release tarball builds without .git"
     for built in "zentavo_${revision}_$arch.deb" "zentavo-dbgsym_${revision}_$arch.deb" \
-        "zentavo_$revision.debian.tar.xz"; do
+        "zentavo_$revision.debian.tar.xz" "zentavo_$version.orig.tar.xz" "zentavo_$revision.dsc"; do
         if cmp -s "$first/$built" "$second/$built"; then
             pass "umask 077, another directory, no .git: the same $built"
         else
