@@ -10,7 +10,7 @@ using Value = Decimal CalculationValues::*;
 using Expression = Fraction (*)(const CalculationValues&);
 
 Fraction Exact(const Decimal& value) {
-    return Fraction::FromCents(value.Cents(), value.Overflowed());
+    return Fraction::FromCents(value.Cents(), {value.Overflowed(), value.Undefined()});
 }
 
 Fraction Hundred() {
@@ -109,6 +109,9 @@ void Store(const Fraction& result, Decimal& target) {
     const Fraction::Cents rounded = result.ToCents(target.MaxCents());
     if (!rounded.fits || result.Overflowed() || !target.SetCents(rounded.cents)) {
         target.SetOverflowed(rounded.cents);
+    }
+    if (result.Undefined()) {
+        target.SetUndefined();
     }
 }
 

@@ -23,5 +23,7 @@ void ClearBranch(CalculationValues& values);
 // Fills in the values that the two given ones determine, or sounds the warning beep
 // and clears all six when the given values match no supported pair. A result that does not
 // fit its value, and every later result computed from an overflowed value, is stored
-// overflowed (Decimal::Overflowed); an overflowed value counts as given, not as zero.
+// overflowed (Decimal::Overflowed); an overflowed value counts as given, not as zero. A
+// result that comes from a division by zero, and every later result computed from it, is
+// stored undefined (Decimal::Undefined) with the number the division left.
 void CalculateBranch(CalculationValues& values, const BeepService& beep);

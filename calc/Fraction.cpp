@@ -19,8 +19,8 @@ Fraction::Wide CommonDivisor(Fraction::Wide a, Fraction::Wide b) noexcept {
 
 } // namespace
 
-Fraction::Fraction(Wide numerator, Wide denominator, bool overflowed) noexcept
-    : numerator_(numerator), denominator_(denominator), overflowed_(overflowed) {
+Fraction::Fraction(Wide numerator, Wide denominator, Marks marks) noexcept
+    : numerator_(numerator), denominator_(denominator), marks_(marks) {
     if (denominator_ < 0) {
         numerator_ = -numerator_;
         denominator_ = -denominator_;
@@ -35,26 +35,27 @@ Fraction::Fraction(Wide numerator, Wide denominator, bool overflowed) noexcept
 
 Fraction Fraction::operator+(const Fraction& other) const noexcept {
     return Fraction(numerator_ * other.denominator_ + other.numerator_ * denominator_,
-                    denominator_ * other.denominator_, overflowed_ || other.overflowed_);
+                    denominator_ * other.denominator_, marks_ | other.marks_);
 }
 
 Fraction Fraction::operator-(const Fraction& other) const noexcept {
     return Fraction(numerator_ * other.denominator_ - other.numerator_ * denominator_,
-                    denominator_ * other.denominator_, overflowed_ || other.overflowed_);
+                    denominator_ * other.denominator_, marks_ | other.marks_);
 }
 
 Fraction Fraction::operator*(const Fraction& other) const noexcept {
     return Fraction(numerator_ * other.numerator_, denominator_ * other.denominator_,
-                    overflowed_ || other.overflowed_);
+                    marks_ | other.marks_);
 }
 
 Fraction Fraction::operator/(const Fraction& other) const noexcept {
-    const bool overflowed = overflowed_ || other.overflowed_;
-    // Choice: a division by zero yields zero, and the calculation goes on with it.
+    const Marks marks = marks_ | other.marks_;
+    // Choice: a division by zero yields zero marked undefined, and the calculation goes on
+    // with it, so every value computed from it is marked too and none is shown as a figure.
     if (other.numerator_ == 0) {
-        return Fraction(0, 1, overflowed);
+        return Fraction(0, 1, marks | Marks{false, true});
     }
-    return Fraction(numerator_ * other.denominator_, denominator_ * other.numerator_, overflowed);
+    return Fraction(numerator_ * other.denominator_, denominator_ * other.numerator_, marks);
 }
 
 Fraction::Cents Fraction::ToCents(std::int64_t maxCents) const noexcept {

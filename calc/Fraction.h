@@ -9,6 +9,8 @@
 //
 // A fraction made from an overflowed value is overflowed too, and so is every fraction
 // computed from one: the mark passes through every operation, a division by zero included.
+// A division by zero gives an undefined fraction (its number is zero), and that mark passes
+// through every later operation in the same way.
 //
 // Contract on size: the calculation builds each expression from stored values of at most
 // 9 digits with at most three operations, so numerators and denominators stay below 10^22,
@@ -24,12 +26,24 @@ public:
         bool fits;
     };
 
-    static Fraction FromCents(std::int64_t cents, bool overflowed = false) noexcept {
-        return Fraction(cents, 100, overflowed);
-    }
-    static Fraction Whole(std::int64_t value) noexcept { return Fraction(value, 1, false); }
+    // What a stored value carries besides its number.
+    struct Marks {
+        bool overflowed = false;
+        bool undefined = false;
 
-    bool Overflowed() const noexcept { return overflowed_; }
+        Marks operator|(Marks other) const noexcept {
+            return {overflowed || other.overflowed, undefined || other.undefined};
+        }
+    };
+
+    static Fraction FromCents(std::int64_t cents) noexcept { return Fraction(cents, 100, Marks{}); }
+    static Fraction FromCents(std::int64_t cents, Marks marks) noexcept {
+        return Fraction(cents, 100, marks);
+    }
+    static Fraction Whole(std::int64_t value) noexcept { return Fraction(value, 1, Marks{}); }
+
+    bool Overflowed() const noexcept { return marks_.overflowed; }
+    bool Undefined() const noexcept { return marks_.undefined; }
 
     Fraction operator+(const Fraction& other) const noexcept;
     Fraction operator-(const Fraction& other) const noexcept;
@@ -40,9 +54,9 @@ public:
     [[nodiscard]] Cents ToCents(std::int64_t maxCents) const noexcept;
 
 private:
-    Fraction(Wide numerator, Wide denominator, bool overflowed) noexcept;
+    Fraction(Wide numerator, Wide denominator, Marks marks) noexcept;
 
     Wide numerator_;
     Wide denominator_; // always > 0
-    bool overflowed_;
+    Marks marks_;
 };

@@ -30,17 +30,20 @@ bool Decimal::SetCents(std::int64_t cents) noexcept {
     }
     cents_ = cents;
     overflowed_ = false;
+    undefined_ = false;
     return true;
 }
 
 void Decimal::SetOverflowed(std::int64_t cents) noexcept {
     cents_ = std::clamp(cents, -MaxCents(), MaxCents());
     overflowed_ = true;
+    undefined_ = false;
 }
 
 void Decimal::Clear() noexcept {
     cents_ = 0;
     overflowed_ = false;
+    undefined_ = false;
 }
 
 std::string Decimal::ToString(std::string_view decimalMark) const {

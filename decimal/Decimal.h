@@ -11,6 +11,11 @@
 // such a result. The mark travels with the value so that whoever shows it can show it as
 // too large instead of as a number. An overflowed value is never zero; its hundredths are
 // only a stand-in (see SetOverflowed). Storing a number with SetCents or Clear removes it.
+//
+// A value can also be undefined: it holds a result that came from a division by zero, or one
+// computed from such a result. Its number stays what the calculation stored, but it is no
+// figure anyone can act on, so whoever shows it shows it as undefined. SetCents and Clear
+// remove that mark as well.
 class Decimal {
 public:
     static constexpr int FractionDigits = 2;
@@ -26,9 +31,13 @@ public:
     // Stores `cents` as a normal value and returns true, or leaves the value (and its mark)
     // as it was and returns false.
     [[nodiscard]] bool SetCents(std::int64_t cents) noexcept;
-    // Marks the value overflowed, holding `cents` limited to the capacity with its sign.
+    // Marks the value overflowed, holding `cents` limited to the capacity with its sign, and
+    // not undefined.
     void SetOverflowed(std::int64_t cents) noexcept;
     bool Overflowed() const noexcept { return overflowed_; }
+    // Marks the value undefined; its number and overflow mark stay.
+    void SetUndefined() noexcept { undefined_ = true; }
+    bool Undefined() const noexcept { return undefined_; }
     bool IsZero() const noexcept { return cents_ == 0 && !overflowed_; }
     void Clear() noexcept;
     // "-20.00", "0.00", "1234567.89": no grouping, leading minus for negatives, and
@@ -40,4 +49,5 @@ private:
     int digits_;
     std::int64_t cents_ = 0;
     bool overflowed_ = false;
+    bool undefined_ = false;
 };

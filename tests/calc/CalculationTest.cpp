@@ -42,8 +42,12 @@ void Load(CalculationValues& values, const Six& texts) {
     }
 }
 
+// A leading '?' marks a value that came from a division by zero, before any '#'.
+constexpr char UndefinedMark = '?';
+
 std::string Text(const Decimal& value) {
-    return value.Overflowed() ? OverflowMark + value.ToString() : value.ToString();
+    std::string text = value.Overflowed() ? OverflowMark + value.ToString() : value.ToString();
+    return value.Undefined() ? UndefinedMark + text : text;
 }
 
 Six Texts(const CalculationValues& values) {
@@ -100,34 +104,35 @@ const Row Rows[] = {
     {"OnlySellingPriceRunsCase1", {"0.00", "200.00", "0.00", "0.00", "0.00", "0.00"},
      Press::Calculate, {"200.00", "200.00", "0.00", "0.00", "0.00", "100.00"}, 0},
     {"OnlyProfitRunsCase2",       {"0.00", "0.00", "50.00", "0.00", "0.00", "0.00"},
-     Press::Calculate, {"-50.00", "0.00", "50.00", "-100.00", "0.00", "100.00"}, 0},
+     Press::Calculate, {"-50.00", "0.00", "50.00", "-100.00", "?0.00", "?100.00"}, 0},
     {"OnlyMarkupRunsCase4",       {"0.00", "0.00", "0.00", "25.00", "0.00", "0.00"},
-     Press::Calculate, {"0.00", "0.00", "0.00", "25.00", "0.00", "100.00"}, 0},
+     Press::Calculate, {"0.00", "0.00", "0.00", "25.00", "?0.00", "?100.00"}, 0},
     {"OnlyMarginRunsCase1",       {"0.00", "0.00", "0.00", "0.00", "25.00", "0.00"},
-     Press::Calculate, {"0.00", "0.00", "0.00", "0.00", "25.00", "75.00"}, 0},
-    {"EmptyWindowRunsCase1",      Empty, Press::Calculate, {"0.00", "0.00", "0.00", "0.00", "0.00", "100.00"}, 0},
+     Press::Calculate, {"0.00", "0.00", "0.00", "?0.00", "25.00", "75.00"}, 0},
+    {"EmptyWindowRunsCase1",      Empty, Press::Calculate, {"0.00", "0.00", "0.00", "?0.00", "0.00", "100.00"}, 0},
 
     // CostPricePercent is never read.
     {"PercentLeftOverHasNoEffect", {"0.00", "200.00", "0.00", "0.00", "25.00", "12.34"}, Press::Calculate, Standard, 0},
     {"PercentAloneIsIgnored",      {"0.00", "0.00", "0.00", "0.00", "0.00", "-42.00"},
-     Press::Calculate, {"0.00", "0.00", "0.00", "0.00", "0.00", "100.00"}, 0},
+     Press::Calculate, {"0.00", "0.00", "0.00", "?0.00", "0.00", "100.00"}, 0},
 
     // A second press finds the earlier results.
     {"CalculateTwiceRejects", {"150.00", "200.00", "0.00", "0.00", "0.00", "0.00"}, Press::CalculateTwice, Empty, 1},
     {"CalculateTwiceAfterZeroResultsRunsCase5", {"150.00", "0.00", "0.00", "0.00", "0.00", "0.00"},
      Press::CalculateTwice, {"150.00", "150.00", "0.00", "0.00", "0.00", "100.00"}, 0},
 
-    // Division by zero yields zero and the case goes on.
+    // Division by zero yields zero marked undefined, the case goes on, and every value
+    // computed from it is marked too.
     {"Case1MarginOfHundredDividesByZero", {"0.00", "200.00", "0.00", "0.00", "100.00", "0.00"},
-     Press::Calculate, {"0.00", "200.00", "200.00", "0.00", "100.00", "0.00"}, 0},
+     Press::Calculate, {"0.00", "200.00", "200.00", "?0.00", "100.00", "0.00"}, 0},
     {"Case2ProfitEqualToSellingPriceDividesByZero", {"0.00", "200.00", "200.00", "0.00", "0.00", "0.00"},
-     Press::Calculate, {"0.00", "200.00", "200.00", "0.00", "100.00", "0.00"}, 0},
+     Press::Calculate, {"0.00", "200.00", "200.00", "?0.00", "100.00", "0.00"}, 0},
     {"Case3ProfitOfMinusCostDividesByZero", {"150.00", "0.00", "-150.00", "0.00", "0.00", "0.00"},
-     Press::Calculate, {"150.00", "0.00", "-150.00", "-100.00", "0.00", "100.00"}, 0},
+     Press::Calculate, {"150.00", "0.00", "-150.00", "-100.00", "?0.00", "?100.00"}, 0},
     {"Case4MarkupOfMinusHundredDividesByZero", {"150.00", "0.00", "0.00", "-100.00", "0.00", "0.00"},
-     Press::Calculate, {"150.00", "0.00", "-150.00", "-100.00", "0.00", "100.00"}, 0},
+     Press::Calculate, {"150.00", "0.00", "-150.00", "-100.00", "?0.00", "?100.00"}, 0},
     {"Case6MarginOfHundredDividesByZero", {"150.00", "0.00", "0.00", "0.00", "100.00", "0.00"},
-     Press::Calculate, {"150.00", "150.00", "0.00", "0.00", "100.00", "0.00"}, 0},
+     Press::Calculate, {"150.00", "?150.00", "?0.00", "?0.00", "100.00", "0.00"}, 0},
 
     // A result beyond its target's capacity is overflowed and holds the capacity with its
     // sign; a later result computed from an overflowed value is overflowed and holds what it
@@ -165,7 +170,7 @@ const Row Rows[] = {
      Press::Calculate, {"1000.00", "#99999.99", "#98999.99", "#9900.00", "#99.00", "#1.00"}, 0},
     {"OverflowedZeroIsNotEmpty", {"150.00", "200.00", "#0.00", "0.00", "0.00", "0.00"}, Press::Calculate, Empty, 1},
     {"DivisionByZeroOfAnOverflowStaysOverflowed", {"0.00", "99999.99", "#99999.99", "0.00", "0.00", "0.00"},
-     Press::Calculate, {"#0.00", "99999.99", "#99999.99", "#0.00", "#100.00", "#0.00"}, 0},
+     Press::Calculate, {"#0.00", "99999.99", "#99999.99", "?#0.00", "#100.00", "#0.00"}, 0},
     {"CalculateTwiceAfterAnOverflowRejects", {"1000.00", "0.00", "0.00", "0.00", "99.99", "0.00"},
      Press::CalculateTwice, Empty, 1},
     {"ClearRemovesTheOverflowMarks", {"#1000.00", "#-1.00", "#0.00", "33.33", "#99999.99", "#0.00"}, Press::Clear, Empty, 0},

@@ -130,6 +130,26 @@ TEST(DecimalTest, StoringANumberRemovesTheOverflowMarkAndARefusedOneKeepsIt) {
     EXPECT_TRUE(value.IsZero());
 }
 
+TEST(DecimalTest, TheUndefinedMarkKeepsTheNumberUntilANumberIsStored) {
+    Decimal value(7);
+    ASSERT_TRUE(value.SetCents(15'000));
+    value.SetUndefined();
+    EXPECT_TRUE(value.Undefined());
+    EXPECT_EQ(value.ToString(), "150.00");
+
+    EXPECT_FALSE(value.SetCents(10'000'000));
+    EXPECT_TRUE(value.Undefined()) << "a refused number leaves the value as it was";
+    EXPECT_TRUE(value.SetCents(100));
+    EXPECT_FALSE(value.Undefined());
+
+    value.SetUndefined();
+    value.SetOverflowed(10'000'000);
+    EXPECT_FALSE(value.Undefined()) << "an overflow stored anew is not from a division";
+    value.SetUndefined();
+    value.Clear();
+    EXPECT_FALSE(value.Undefined());
+}
+
 TEST(DecimalTest, ACapacityBeyondSixtyFourBitsIsLimitedToEighteenDigits) {
     EXPECT_EQ(Decimal(40).Digits(), 18);
     EXPECT_EQ(Decimal(40).MaxCents(), 999'999'999'999'999'999);
