@@ -10,8 +10,8 @@
 // apart from the field's reader.
 #include "decimal/Decimal.h"
 #include "fuzz/Require.h"
-#include "platform/toolkit/LocaleNumbers.h"
-#include "platform/toolkit/NumericPicture.h"
+#include "numbers/LocaleNumbers.h"
+#include "numbers/NumericPicture.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -30,9 +30,9 @@
 
 namespace {
 
-using toolkit::NumberConventions;
-using toolkit::NumericPicture;
-using toolkit::Quantity;
+using numbers::NumberConventions;
+using numbers::NumericPicture;
+using numbers::Quantity;
 
 struct Field {
     const char* picture;
@@ -148,7 +148,7 @@ QRegularExpression DecoratedFor(const QLocale& locale, const NumberConventions& 
 Reader MakeReader(const LocaleRow& row, Quantity quantity) {
     const QLocale locale =
         QString(row.name) == "C" ? QLocale::c() : QLocale(QString::fromLatin1(row.name));
-    Reader reader{.conventions = toolkit::ConventionsOf(locale)};
+    Reader reader{.conventions = numbers::ConventionsOf(locale)};
     reader.decorated = DecoratedFor(locale, reader.conventions, quantity);
     const QString d = locale.decimalPoint();
     const QString g = locale.groupSeparator();
@@ -318,7 +318,7 @@ std::string AsQLocaleWrites(std::size_t index, std::int64_t cents) {
 // What a field shows of `value`, which must read back as it and fit the picture.
 void CheckDisplay(const NumericPicture& picture, const Reader& reader, std::size_t locale,
                   const Decimal& value, Quantity quantity) {
-    const std::string shown = toolkit::WrittenNumber(value.ToString(), reader.conventions);
+    const std::string shown = numbers::WrittenNumber(value.ToString(), reader.conventions);
     Require(shown == AsQLocaleWrites(locale, value.Cents()), "shown as QLocale writes it");
     Require(picture.Read(shown, reader.conventions, quantity) == value.Cents(),
             "display reads back");

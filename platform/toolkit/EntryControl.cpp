@@ -1,7 +1,7 @@
 #include "platform/toolkit/EntryControl.h"
 
+#include "numbers/LocaleNumbers.h"
 #include "platform/toolkit/EntryAccessible.h"
-#include "platform/toolkit/LocaleNumbers.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -209,7 +209,7 @@ void EntryControl::paintEvent(QPaintEvent* event) {
 void EntryControl::keyPressEvent(QKeyEvent* event) {
     const bool keypadMark = (event->modifiers() & Qt::KeypadModifier) != 0 &&
                             (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
-    const QString mark = QString::fromStdString(ConventionsOf().decimalMark);
+    const QString mark = QString::fromStdString(numbers::ConventionsOf().decimalMark);
     if (keypadMark && event->text() != mark) {
         QKeyEvent typed(event->type(), event->key(), event->modifiers(), mark,
                         event->isAutoRepeat(), static_cast<quint16>(event->count()));

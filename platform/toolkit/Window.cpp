@@ -1,13 +1,13 @@
 #include "platform/toolkit/Window.h"
 
 #include "decimal/Decimal.h"
+#include "numbers/LocaleNumbers.h"
 #include "platform/runtime/Trace.h"
 #include "platform/toolkit/Alerts.h"
 #include "platform/toolkit/BoxControl.h"
 #include "platform/toolkit/ButtonControl.h"
 #include "platform/toolkit/EntryControl.h"
 #include "platform/toolkit/LineControl.h"
-#include "platform/toolkit/LocaleNumbers.h"
 #include "platform/toolkit/RegionControl.h"
 #include "platform/toolkit/WindowAccessible.h"
 #include "platform/toolkit/WindowPrivate.h"
@@ -218,7 +218,8 @@ void Window::Private::ShowValue(int id) {
         return;
     }
     // A field showing zero is empty to the user: what is typed replaces the 0.00.
-    entry->ShowText(QString::fromStdString(WrittenNumber(state.value->ToString(), ConventionsOf())),
+    entry->ShowText(QString::fromStdString(
+                        numbers::WrittenNumber(state.value->ToString(), numbers::ConventionsOf())),
                     state.value->IsZero());
 }
 
@@ -233,10 +234,11 @@ bool Window::Private::CommitText(int id, const QString& text) {
     if (state.value == nullptr || !state.picture || entry->isReadOnly()) {
         return true;
     }
-    const Quantity quantity = state.def->percent ? Quantity::Percent : Quantity::Amount;
-    const auto cents = state.picture->Read(text.toStdString(), ConventionsOf(), quantity);
+    const numbers::Quantity quantity =
+        state.def->percent ? numbers::Quantity::Percent : numbers::Quantity::Amount;
+    const auto cents = state.picture->Read(text.toStdString(), numbers::ConventionsOf(), quantity);
     if (!cents || !state.value->SetCents(*cents)) {
-        Reject(id, TwoWaysSpoken(*state.picture, text, quantity).value_or(QString()));
+        Reject(id, numbers::TwoWaysSpoken(*state.picture, text, quantity).value_or(QString()));
         return false;
     }
     Mark(id, false);

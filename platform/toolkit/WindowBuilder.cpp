@@ -261,7 +261,7 @@ QWidget* Window::Private::BuildEntry(const ControlDef& control, ControlState& st
     entry->setToolTip(FromWindows1252(control.tooltip));
     entry->setAccessibleName(FromWindows1252(control.accessibleName));
     entry->setTextMargins(0, 0, 0, 0);
-    state.picture = NumericPicture::Parse(control.picture);
+    state.picture = numbers::NumericPicture::Parse(control.picture);
     state.textColor = ResolveColor(control.font, def.font);
     state.background = control.color;
     return entry;

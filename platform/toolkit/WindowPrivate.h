@@ -2,10 +2,10 @@
 
 // Inside of Window, shared by its dispatch (Window.cpp) and its builder (WindowBuilder.cpp).
 
+#include "numbers/NumericPicture.h"
 #include "platform/toolkit/Announcer.h"
 #include "platform/toolkit/DialogUnits.h"
 #include "platform/toolkit/EventQueue.h"
-#include "platform/toolkit/NumericPicture.h"
 #include "platform/toolkit/Window.h"
 #include "platform/toolkit/WindowWidget.h"
 
@@ -35,7 +35,7 @@ struct ControlState {
     std::uint32_t background = NoColor;
     // entries
     Decimal* value = nullptr;
-    std::optional<NumericPicture> picture;
+    std::optional<numbers::NumericPicture> picture;
     bool focused = false;
     bool warned = false; // flashing in the warning colours
     // Refused what it was given and shows the value it kept: in the warning colours, with a

@@ -1,13 +1,13 @@
-#include "platform/toolkit/NumericPicture.h"
+#include "numbers/NumericPicture.h"
 
-#include "platform/toolkit/NumberText.h"
+#include "numbers/NumberText.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 #include <vector>
 
-namespace toolkit {
+namespace numbers {
 
 namespace {
 
@@ -504,4 +504,4 @@ bool NumericPicture::Fits(std::string_view shown) const {
                    }) <= width_;
 }
 
-} // namespace toolkit
+} // namespace numbers

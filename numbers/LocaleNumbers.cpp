@@ -1,9 +1,9 @@
-#include "platform/toolkit/LocaleNumbers.h"
+#include "numbers/LocaleNumbers.h"
 
 #include <algorithm>
 #include <vector>
 
-namespace toolkit {
+namespace numbers {
 
 namespace {
 
@@ -82,4 +82,4 @@ std::optional<QString> TwoWaysSpoken(const NumericPicture& picture, const QStrin
              QString::fromStdString(readings->decimal));
 }
 
-} // namespace toolkit
+} // namespace numbers

@@ -5,7 +5,7 @@
 #include <string_view>
 
 // The characters of a number's text as the numeric reader sees them (NumericPicture.cpp).
-namespace toolkit::numbertext {
+namespace numbers::numbertext {
 
 using Text = std::u32string;
 using View = std::u32string_view;
@@ -39,4 +39,4 @@ inline bool IsApostrophe(char32_t c) {
     return c == U'\'' || c == U'\u2019';
 }
 
-} // namespace toolkit::numbertext
+} // namespace numbers::numbertext

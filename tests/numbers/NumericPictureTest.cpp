@@ -1,7 +1,7 @@
-#include "platform/toolkit/NumericPicture.h"
+#include "numbers/NumericPicture.h"
 
 #include "decimal/Decimal.h"
-#include "platform/toolkit/LocaleNumbers.h"
+#include "numbers/LocaleNumbers.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 
 namespace {
 
-using toolkit::ConventionsOf;
-using toolkit::NumericPicture;
-using toolkit::Quantity;
+using numbers::ConventionsOf;
+using numbers::NumericPicture;
+using numbers::Quantity;
 
 TEST(NumericPicture, ReadsWidthDecimalsAndSign) {
     const auto cost = NumericPicture::Parse("n-11.2");
@@ -356,7 +356,7 @@ TEST(NumericPicture, AFieldShowsAValueAsItsLocaleWritesItAndReadsItBack) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.locale);
         const auto conventions = ConventionsOf(LocaleNamed(row.locale));
-        const std::string shown = toolkit::WrittenNumber(value.ToString(), conventions);
+        const std::string shown = numbers::WrittenNumber(value.ToString(), conventions);
         EXPECT_EQ(shown, row.shown);
         EXPECT_EQ(picture.Read(shown, conventions), value.Cents());
         // Eleven characters as the user sees them, however many bytes or direction marks.

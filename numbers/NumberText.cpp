@@ -1,8 +1,8 @@
-#include "platform/toolkit/NumberText.h"
+#include "numbers/NumberText.h"
 
 #include <array>
 
-namespace toolkit::numbertext {
+namespace numbers::numbertext {
 
 namespace {
 
@@ -98,4 +98,4 @@ Text Folded(View text) {
     return folded;
 }
 
-} // namespace toolkit::numbertext
+} // namespace numbers::numbertext

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/toolkit/NumericPicture.h"
+#include "numbers/NumericPicture.h"
 
 #include <QLocale>
 #include <QString>
 
 #include <optional>
 
-namespace toolkit {
+namespace numbers {
 
 // How `locale` writes numbers. The program's locale is QLocale(), which takes its numbers
 // from LC_ALL, LC_NUMERIC or LANG, in that order, as the program runs. Every locale reads
@@ -20,4 +20,4 @@ NumberConventions ConventionsOf(const QLocale& locale = QLocale());
 std::optional<QString> TwoWaysSpoken(const NumericPicture& picture, const QString& text,
                                      Quantity quantity, const QLocale& locale = QLocale());
 
-} // namespace toolkit
+} // namespace numbers

@@ -8,7 +8,7 @@
 
 // A numeric display picture such as "n-11.2": the width of the shown text in characters,
 // the number of decimal places and whether negatives show a leading minus.
-namespace toolkit {
+namespace numbers {
 
 // How the user's locale writes numbers, each mark as UTF-8. The defaults are the C locale's.
 struct NumberConventions {
@@ -101,4 +101,4 @@ private:
     bool signed_;
 };
 
-} // namespace toolkit
+} // namespace numbers
