@@ -92,7 +92,7 @@ format-check)
     git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
     git ls-files '*.sh' | xargs shellcheck build.sh .ci/run
     # clang-tidy reads the compile commands and the generated headers of a configured tree.
-    sources="$PWD/(decimal|calc|frame|app|ui|resources/draw|platform|tests|bench|fuzz)/"
+    sources="$PWD/(decimal|calc|numbers|frame|app|ui|resources/draw|platform|tests|bench|fuzz)/"
     configure_and_build ci
     run-clang-tidy -quiet -p build/ci -j "$jobs" "$sources" >build/ci/clang-tidy.log 2>&1 ||
         { sed 's/\x1b\[[0-9;]*m//g' build/ci/clang-tidy.log | grep -E 'error:' | sort -u; exit 1; }
