@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace pricelist {
+
+// Bytes out to a file descriptor through a buffer of fixed size. A failed write is kept
+// (Failed, Problem) and everything after it dropped, so the caller asks once, at the end.
+class ByteSink {
+public:
+    explicit ByteSink(int fd);
+
+    void Append(std::string_view bytes) {
+        if (buffer_.size() + bytes.size() > Capacity) {
+            Drain();
+        }
+        buffer_.append(bytes);
+    }
+    // Writes out what the buffer holds; false when a write failed, now or before.
+    bool Flush();
+    bool Failed() const { return errorNumber_ != 0; }
+    int Problem() const { return errorNumber_; }
+
+private:
+    static constexpr std::size_t Capacity = std::size_t{1} << 16;
+    void Drain();
+
+    int fd_;
+    std::string buffer_;
+    int errorNumber_ = 0;
+};
+
+// Writes records: fields taken as they stood in the input, or values quoted where they need
+// it (a delimiter, a quote, a CR or an LF inside), each record with the line end it is given.
+class CsvWriter {
+public:
+    CsvWriter(ByteSink& sink, char delimiter) : sink_(sink), delimiter_(delimiter) {}
+
+    // Starts the next field of the record: a delimiter before every field but the first.
+    void RawField(std::string_view raw);
+    void ValueField(std::string_view value);
+    void EndRecord(std::string_view lineEnd);
+
+private:
+    void Separate();
+
+    ByteSink& sink_;
+    char delimiter_;
+    bool first_ = true;
+};
+
+} // namespace pricelist
