@@ -112,8 +112,11 @@ bool CsvReader::Next() {
 // One record, up to and with its line end. raw_ may already hold bytes of a partial mark.
 bool CsvReader::ReadRecord() {
     while (true) {
-        FieldMarks field{raw_.size(), 0, 0, 0, false, line_, column_};
-        if (!(Peek() == '"' ? ReadQuoted(field) : ReadUnquoted(field))) {
+        // The first field starts with the bytes of a mark that was not a whole one.
+        const std::size_t begin = marks_.empty() ? 0 : raw_.size();
+        FieldMarks field{begin, 0, 0, 0, false, line_, marks_.empty() ? 1 : column_};
+        const bool quoted = Peek() == '"' && raw_.size() == begin;
+        if (!(quoted ? ReadQuoted(field) : ReadUnquoted(field))) {
             return false;
         }
         marks_.push_back(field);

@@ -90,7 +90,6 @@ private:
     std::vector<FieldMarks> marks_;
     std::vector<CsvField> fields_;
     std::optional<CsvError> error_;
-
 };
 
 } // namespace pricelist

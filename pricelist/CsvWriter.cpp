@@ -1,6 +1,7 @@
 #include "pricelist/CsvWriter.h"
 
 #include <cerrno>
+#include <ostream>
 
 #include <unistd.h>
 
@@ -10,7 +11,19 @@ ByteSink::ByteSink(int fd) : fd_(fd) {
     buffer_.reserve(Capacity);
 }
 
+ByteSink::ByteSink(std::ostream& stream) : stream_(&stream) {
+    buffer_.reserve(Capacity);
+}
+
 void ByteSink::Drain() {
+    if (stream_ != nullptr) {
+        if (errorNumber_ == 0 &&
+            !stream_->write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()))) {
+            errorNumber_ = EIO;
+        }
+        buffer_.clear();
+        return;
+    }
     std::string_view rest = buffer_;
     while (!rest.empty() && errorNumber_ == 0) {
         const ssize_t written = ::write(fd_, rest.data(), rest.size());
@@ -25,6 +38,9 @@ void ByteSink::Drain() {
 
 bool ByteSink::Flush() {
     Drain();
+    if (stream_ != nullptr && errorNumber_ == 0 && !stream_->flush()) {
+        errorNumber_ = EIO;
+    }
     return errorNumber_ == 0;
 }
 

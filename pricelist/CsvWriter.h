@@ -1,16 +1,18 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
 namespace pricelist {
 
-// Bytes out to a file descriptor through a buffer of fixed size. A failed write is kept
-// (Failed, Problem) and everything after it dropped, so the caller asks once, at the end.
+// Bytes out to a file descriptor or a stream through a buffer of fixed size. A failed write
+// is kept (Failed, Problem: the errno, or EIO for a stream) and everything after it dropped.
 class ByteSink {
 public:
     explicit ByteSink(int fd);
+    explicit ByteSink(std::ostream& stream);
 
     void Append(std::string_view bytes) {
         if (buffer_.size() + bytes.size() > Capacity) {
@@ -27,7 +29,8 @@ private:
     static constexpr std::size_t Capacity = std::size_t{1} << 16;
     void Drain();
 
-    int fd_;
+    int fd_ = -1;
+    std::ostream* stream_ = nullptr;
     std::string buffer_;
     int errorNumber_ = 0;
 };
