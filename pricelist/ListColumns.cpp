@@ -6,27 +6,10 @@ namespace pricelist {
 
 namespace {
 
-struct FigureNames {
-    std::string_view role;
-    std::string_view label; // the window's, without blanks, lower case
-};
-
-// clang-format off
-constexpr std::array<FigureNames, FigureCount> Names{{
-    {"cost", "costprice"},
-    {"price", "sellingprice"},
-    {"profit", "profit"},
-    {"markup", "markup%"},
-    {"margin", "margin%"},
-    {"cost_pct", "costprice%"},
-}};
-// clang-format on
-
 char Lower(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// Blanks and case do not count in a header: "Mark Up %" is "markup%".
 std::string Squeezed(std::string_view text) {
     std::string squeezed;
     for (const char c : text) {
@@ -38,96 +21,81 @@ std::string Squeezed(std::string_view text) {
 }
 
 std::string Trimmed(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
+    const std::size_t begin = text.find_first_not_of(" \t");
+    if (begin == std::string_view::npos) {
+        return {};
     }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
+    text = text.substr(begin, text.find_last_not_of(" \t") + 1 - begin);
     std::string lowered(text);
     std::transform(lowered.begin(), lowered.end(), lowered.begin(), Lower);
     return lowered;
 }
 
-const ColumnChoice* ChoiceFor(Figure figure, std::span<const ColumnChoice> choices) {
+const ColumnChoice* ChoiceFor(Role role, std::span<const ColumnChoice> choices) {
     const auto found = std::find_if(choices.begin(), choices.end(),
-                                    [figure](const ColumnChoice& c) { return c.figure == figure; });
+                                    [role](const ColumnChoice& c) { return c.first == role; });
     return found == choices.end() ? nullptr : &*found;
 }
 
-// The figure a header names, if any.
-std::optional<Figure> Named(std::string_view header, std::span<const ColumnChoice> choices) {
-    for (std::size_t i = 0; i < FigureCount; ++i) {
-        const auto figure = static_cast<Figure>(i);
-        if (const ColumnChoice* choice = ChoiceFor(figure, choices)) {
-            if (Trimmed(header) == Trimmed(choice->header)) {
-                return figure;
+// The role a header names, if any.
+std::optional<Role> Named(std::string_view header, std::span<const ColumnChoice> choices) {
+    for (const Role role : AllRoles) {
+        if (const ColumnChoice* choice = ChoiceFor(role, choices)) {
+            if (Trimmed(header) == Trimmed(choice->second)) {
+                return role;
             }
-            continue;
-        }
-        const std::string squeezed = Squeezed(header);
-        if (squeezed == Names[i].label || Trimmed(header) == Names[i].role) {
-            return figure;
+        } else if (Trimmed(header) == NameOf(role) || Squeezed(header) == Squeezed(LabelOf(role))) {
+            return role;
         }
     }
     return std::nullopt;
+}
+
+std::string OptionName(Role role) {
+    return "--" + std::string(NameOf(role));
 }
 
 } // namespace
 
-std::string_view FigureName(Figure figure) {
-    return Names[static_cast<std::size_t>(figure)].role;
-}
-
-std::optional<Figure> FigureNamed(std::string_view name) {
-    for (std::size_t i = 0; i < FigureCount; ++i) {
-        if (Trimmed(name) == Names[i].role) {
-            return static_cast<Figure>(i);
-        }
-    }
-    return std::nullopt;
-}
-
-std::optional<ListColumns> PlaceFigures(std::span<const CsvField> header,
-                                        std::span<const ColumnChoice> choices,
-                                        const std::array<bool, InputCount>& given,
-                                        CsvError& error) {
+std::optional<ListColumns> PlaceRoles(std::span<const CsvField> header,
+                                      std::span<const ColumnChoice> choices,
+                                      const std::array<bool, InputCount>& given, CsvError& error) {
+    constexpr std::size_t None = ~std::size_t{0};
     ListColumns columns;
-    columns.column.fill(-1);
-    columns.ownColumns = header.size();
+    columns.column.fill(None);
     for (std::size_t i = 0; i < header.size(); ++i) {
-        const auto figure = Named(header[i].value, choices);
-        if (!figure) {
+        const auto role = Named(header[i].value, choices);
+        if (!role) {
             continue;
         }
-        const auto f = static_cast<std::size_t>(*figure);
-        const std::string name(FigureName(*figure));
-        if (columns.column[f] >= 0) {
+        const std::size_t r = IndexOf(*role);
+        const std::string label(LabelOf(*role));
+        if (columns.column[r] != None) {
             error = {header[i].line, header[i].column,
-                     "a second column for the " + name + " (the first is column " +
-                         std::to_string(columns.column[f] + 1) + ")"};
+                     "a second column of " + label + " (the first is at column " +
+                         std::to_string(header[columns.column[r]].column) + ")"};
             return std::nullopt;
         }
-        if (f < InputCount && given[f]) {
+        if (r < InputCount && given[r]) {
             error = {header[i].line, header[i].column,
-                     "the " + name + " comes from this column and from --" + name +
-                         "; give one of them"};
+                     label + " comes from this column and from " + OptionName(*role) +
+                         ": give one of them"};
             return std::nullopt;
         }
-        columns.column[f] = static_cast<int>(i);
+        columns.column[r] = i;
     }
-    for (const ColumnChoice& choice : choices) {
-        if (columns.column[static_cast<std::size_t>(choice.figure)] < 0) {
-            error = {1, 1,
-                     "no column \"" + choice.header + "\" for --column=" +
-                         std::string(FigureName(choice.figure)) + "=" + choice.header};
+    for (const auto& [role, name] : choices) {
+        if (columns.column[IndexOf(role)] == None) {
+            error = {header.front().line, 1,
+                     "no column \"" + name + "\" for --column=" + std::string(NameOf(role)) + "=" +
+                         name};
             return std::nullopt;
         }
     }
-    for (std::size_t f = 0; f < FigureCount; ++f) {
-        if (columns.column[f] < 0) {
-            columns.column[f] = static_cast<int>(columns.ownColumns + columns.appended.size());
-            columns.appended.push_back(static_cast<Figure>(f));
+    for (const Role role : AllRoles) {
+        if (columns.column[IndexOf(role)] == None) {
+            columns.column[IndexOf(role)] = header.size() + columns.appended.size();
+            columns.appended.push_back(role);
         }
     }
     return columns;

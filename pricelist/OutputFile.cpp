@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 
@@ -59,7 +59,8 @@ private:
 std::string RandomName(const std::string& base) {
     std::uint64_t random = 0;
     if (::getrandom(&random, sizeof random, 0) != sizeof random) {
-        random ^= static_cast<std::uint64_t>(::getpid()) << 32 ^ static_cast<std::uint64_t>(::time(nullptr));
+        random ^= static_cast<std::uint64_t>(::getpid()) << 32 ^
+                  static_cast<std::uint64_t>(::time(nullptr));
     }
     static constexpr char Hex[] = "0123456789abcdef";
     std::string name = "." + base + ".";
