@@ -83,9 +83,9 @@ private:
     RowInputs InputsOf(std::span<const CsvField> fields) const;
     void WriteDone(std::span<const CsvField> fields, const RowResult& result);
     void WriteFailed(std::span<const CsvField> fields, const std::string& reason);
-    void Fail(std::span<const CsvField> fields, int column, const std::string& reason);
+    void Fail(std::span<const CsvField> fields, const CsvField& at, const std::string& reason);
     void Fail(std::span<const CsvField> fields, const RowError& error);
-    std::string NameOfInput(Role role) const;
+    std::string NameOfColumn(Role role) const;
 
     const PriceListJob& job_;
     ErrorReport errors_;
@@ -179,12 +179,16 @@ bool ListRun::Start(std::ostream& out) {
     return true;
 }
 
-std::string ListRun::NameOfInput(Role role) const {
+// What the user calls the value: its header, the option that gave it, or the appended name.
+std::string ListRun::NameOfColumn(Role role) const {
     const std::size_t column = columns_.column[IndexOf(role)];
     if (column < headers_.size()) {
         return headers_[column];
     }
-    return "--" + std::string(NameOf(role));
+    if (IndexOf(role) < InputCount && job_.values[IndexOf(role)]) {
+        return "--" + std::string(NameOf(role));
+    }
+    return std::string(NameOf(role));
 }
 
 RowInputs ListRun::InputsOf(std::span<const CsvField> fields) const {
@@ -239,8 +243,9 @@ void ListRun::WriteFailed(std::span<const CsvField> fields, const std::string& r
     writer_->EndRecord(reader_.LineEnd());
 }
 
-void ListRun::Fail(std::span<const CsvField> fields, int column, const std::string& reason) {
-    errors_.Add(fields.front().line, column, reason);
+void ListRun::Fail(std::span<const CsvField> fields, const CsvField& at,
+                   const std::string& reason) {
+    errors_.Add(at.line, at.column, reason);
     if (job_.keepGoing) {
         WriteFailed(fields, reason);
     } else {
@@ -253,12 +258,12 @@ void ListRun::Fail(std::span<const CsvField> fields, int column, const std::stri
 // At the cell of the value the error names, or at the row's start.
 void ListRun::Fail(std::span<const CsvField> fields, const RowError& error) {
     if (!error.role) {
-        Fail(fields, fields.front().column, error.reason);
+        Fail(fields, fields.front(), error.reason);
         return;
     }
     const std::size_t at = columns_.column[IndexOf(*error.role)];
-    const int column = at < fields.size() ? fields[at].column : fields.front().column;
-    Fail(fields, column, NameOfInput(*error.role) + ": " + error.reason);
+    Fail(fields, at < fields.size() ? fields[at] : fields.front(),
+         NameOfColumn(*error.role) + ": " + error.reason);
 }
 
 bool ListRun::Row() {
@@ -271,7 +276,7 @@ bool ListRun::Row() {
         return true;
     }
     if (fields.size() > headers_.size()) {
-        Fail(fields, fields[headers_.size()].column,
+        Fail(fields, fields[headers_.size()],
              "more fields than the header has (" + std::to_string(headers_.size()) + ")");
         return true;
     }
@@ -300,9 +305,11 @@ void ListRun::Rows() {
     }
 }
 
-// The list is given out only whole: a file only when every row was worked out.
+// The list is given out only whole: a file only when every row was worked out, or written
+// with its reasons (--keep-going), and the list read to its end.
 int ListRun::Finish() {
     bool done = errors_.Count() == 0;
+    const bool whole = sink_ && !reader_.Error() && (done || job_.keepGoing);
     if (sink_) {
         const bool written = sink_->Flush();
         if (!written) {
@@ -311,7 +318,7 @@ int ListRun::Finish() {
             done = false;
         }
         std::string problem;
-        if (file_ && done && !file_->Commit(problem)) {
+        if (file_ && whole && written && !file_->Commit(problem)) {
             errors_.AddAbout(*job_.output, problem);
             done = false;
         }

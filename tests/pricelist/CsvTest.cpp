@@ -46,8 +46,8 @@ std::vector<std::string> ValuesOf(std::string_view bytes, char delimiter = ',') 
         records.push_back(record);
     }
     if (const auto& error = reader.Error()) {
-        records.push_back("!" + std::to_string(error->line) + ":" +
-                          std::to_string(error->column) + ": " + error->reason);
+        records.push_back("!" + std::to_string(error->line) + ":" + std::to_string(error->column) +
+                          ": " + error->reason);
     }
     return records;
 }
@@ -73,13 +73,28 @@ TEST(CsvReader, ReadsRecordsAsTheRulesSay) {
         {"LoneCrIsText", "a\rb,c\n", {"a\rb|c<LF>"}},
         {"QuoteInsideUnquotedIsText", "5\" screen,x\n", {"5\" screen|x<LF>"}},
         {"SemicolonIsTextInACommaList", "a;b,c\n", {"a;b|c<LF>"}},
-        {"ByteOrderMarkTakenOff", "\xEF\xBB\xBF" "a,b\n", {"a|b<LF>"}},
-        {"PartOfAMarkIsText", "\xEF\xBB" "a\n", {"\xEF\xBB" "a<LF>"}},
+        {"ByteOrderMarkTakenOff",
+         "\xEF\xBB\xBF"
+         "a,b\n",
+         {"a|b<LF>"}},
+        {"PartOfAMarkIsText",
+         "\xEF\xBB"
+         "a\n",
+         {"\xEF\xBB"
+          "a<LF>"}},
         {"EmptyInput", "", {}},
-        {"UnclosedQuote", "a,b\n1,\"open\n2,3\n", {"a|b<LF>", "!2:3: a quoted field that does not end"}},
-        {"TextAfterClosingQuote", "a\n\"x\"y,1\n", {"a<LF>", "!2:4: text after the closing quote of a field"}},
-        {"ColumnsCountCharacters", "a\n\"é\"x\n", {"a<LF>", "!2:4: text after the closing quote of a field"}},
-        {"ColumnAfterByteOrderMark", "\xEF\xBB\xBF\"a\"b\n", {"!1:4: text after the closing quote of a field"}},
+        {"UnclosedQuote",
+         "a,b\n1,\"open\n2,3\n",
+         {"a|b<LF>", "!2:3: a quoted field that does not end"}},
+        {"TextAfterClosingQuote",
+         "a\n\"x\"y,1\n",
+         {"a<LF>", "!2:4: text after the closing quote of a field"}},
+        {"ColumnsCountCharacters",
+         "a\n\"é\"x\n",
+         {"a<LF>", "!2:4: text after the closing quote of a field"}},
+        {"ColumnAfterByteOrderMark",
+         "\xEF\xBB\xBF\"a\"b\n",
+         {"!1:4: text after the closing quote of a field"}},
     };
     for (const ReadRow& row : rows) {
         SCOPED_TRACE(row.name);
