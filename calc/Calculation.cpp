@@ -140,6 +140,17 @@ bool RunSolvingCase(int number, CalculationValues& values) {
     return true;
 }
 
+std::array<Decimal CalculationValues::*, 4> SolvingCaseTargets(int number) {
+    std::array<Decimal CalculationValues::*, 4> targets{};
+    if (number >= 1 && number <= SolvingCaseCount) {
+        const SolvingCase& solvingCase = SolvingCases[static_cast<std::size_t>(number) - 1];
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            targets[i] = solvingCase.steps[i].target;
+        }
+    }
+    return targets;
+}
+
 void CalculateBranch(CalculationValues& values, const BeepService& beep) {
     for (const SolvingCase& solvingCase : SolvingCases) {
         if (Applies(solvingCase, values)) {

@@ -2,6 +2,7 @@
 
 #include "decimal/Decimal.h"
 
+#include <array>
 #include <functional>
 
 // The six values of one calculation; zero means "not given".
@@ -38,3 +39,7 @@ inline constexpr int SolvingCaseCount = 6;
 // exactly as CalculateBranch runs it, and returns true; any other number changes nothing and
 // returns false. The values the case does not read should be zero.
 bool RunSolvingCase(int number, CalculationValues& values);
+
+// The values that case `number` computes, in the order it computes them, so that a caller
+// can name the first that went wrong; nulls for any other number.
+std::array<Decimal CalculationValues::*, 4> SolvingCaseTargets(int number);

@@ -35,6 +35,15 @@ std::string UnsupportedReason(Role first, Role second) {
            std::string(LabelOf(second)) + ": " + why;
 }
 
+Role RoleOf(Decimal CalculationValues::*value) {
+    for (const Role role : AllRoles) {
+        if (ValueOf(role) == value) {
+            return role;
+        }
+    }
+    return Role::CostPercent;
+}
+
 bool IsBlankText(std::string_view text) {
     return text.find_first_not_of(" \t") == std::string_view::npos;
 }
@@ -83,8 +92,7 @@ bool RowCalculator::ReadOne(Role role, std::string_view text, Decimal& value,
     return true;
 }
 
-bool RowCalculator::Read(const RowInputs& inputs, CalculationValues& values,
-                         RowError& error) const {
+int RowCalculator::Read(const RowInputs& inputs, CalculationValues& values, RowError& error) const {
     std::array<Role, 2> given{};
     std::size_t count = 0;
     for (std::size_t i = 0; i < InputCount; ++i) {
@@ -98,25 +106,30 @@ bool RowCalculator::Read(const RowInputs& inputs, CalculationValues& values,
                         "give exactly two of cost price, selling price, profit, mark-up and "
                         "margin (" +
                             std::to_string(count) + " given)");
-        return false;
+        return 0;
     }
-    if (CaseFor(given[0], given[1]) == 0) {
+    const int solvingCase = CaseFor(given[0], given[1]);
+    if (solvingCase == 0) {
         error =
             ErrorOf(Problem::UnsupportedPair, std::nullopt, UnsupportedReason(given[0], given[1]));
-        return false;
+        return 0;
     }
     for (const Role role : given) {
         if (!ReadOne(role, *inputs[IndexOf(role)], values.*ValueOf(role), error)) {
-            return false;
+            return 0;
         }
     }
-    RunSolvingCase(CaseFor(given[0], given[1]), values);
-    return true;
+    RunSolvingCase(solvingCase, values);
+    return solvingCase;
 }
 
-bool RowCalculator::Checked(const CalculationValues& values, RowError& error) const {
-    for (const Role role : AllRoles) {
-        const Decimal& value = values.*ValueOf(role);
+// The first result of the case that is undefined or too large names the fault: the results
+// after it are marked because they were computed from it.
+bool RowCalculator::Checked(const CalculationValues& values, int solvingCase,
+                            RowError& error) const {
+    for (const auto target : SolvingCaseTargets(solvingCase)) {
+        const Decimal& value = values.*target;
+        const Role role = RoleOf(target);
         if (value.Undefined()) {
             error = ErrorOf(Problem::Undefined, role,
                             "cannot be calculated: it comes from a division by zero");
@@ -151,8 +164,9 @@ bool RowCalculator::RoundPrice(CalculationValues& values, RowResult& result,
                                    WrittenCents(realised.SellingPrice.MaxCents()));
         return false;
     }
-    RunSolvingCase(CaseFor(Role::Cost, Role::Price), realised);
-    if (!Checked(realised, result.error)) {
+    const int costAndPrice = CaseFor(Role::Cost, Role::Price);
+    RunSolvingCase(costAndPrice, realised);
+    if (!Checked(realised, costAndPrice, result.error)) {
         return false;
     }
     for (const Role asked : {Role::Profit, Role::Markup, Role::Margin}) {
@@ -172,7 +186,8 @@ bool RowCalculator::RoundPrice(CalculationValues& values, RowResult& result,
 RowResult RowCalculator::Calculate(const RowInputs& inputs) const {
     RowResult result;
     CalculationValues& values = result.figures;
-    if (!Read(inputs, values, result.error) || !Checked(values, result.error)) {
+    const int solvingCase = Read(inputs, values, result.error);
+    if (solvingCase == 0 || !Checked(values, solvingCase, result.error)) {
         return result;
     }
     // Only a price the row computed is rounded; a given one is the price asked for.

@@ -82,9 +82,10 @@ private:
         numbers::Quantity quantity;
     };
 
-    bool Read(const RowInputs& inputs, CalculationValues& values, RowError& error) const;
+    // The solving case run, or 0 with `error` set.
+    int Read(const RowInputs& inputs, CalculationValues& values, RowError& error) const;
     bool ReadOne(Role role, std::string_view text, Decimal& value, RowError& error) const;
-    bool Checked(const CalculationValues& values, RowError& error) const;
+    bool Checked(const CalculationValues& values, int solvingCase, RowError& error) const;
     bool RoundPrice(CalculationValues& values, RowResult& result, const RowInputs& inputs) const;
 
     numbers::NumberConventions locale_;
