@@ -160,7 +160,7 @@ TEST(PriceList, EveryErrorSaysWhereAndWhy) {
         {"FromTheOption", WithMargin("abc"), "cost\n50\n",
          "2:1: --margin: not a number this field can hold\n"},
         {"DivisionByZero", Job(), "cost,margin\n50,100\n",
-         "2:1: price: cannot be calculated: it comes from a division by zero\n"},
+         "2:1: profit: cannot be calculated: it comes from a division by zero\n"},
         {"MoreFieldsThanTheHeader", Job(), "cost,price\n80,100,7\n",
          "2:8: more fields than the header has (2)\n"},
         {"ColumnsOnTheLineTheyStartOn", Job(), "name,cost,price\n\"a\nb\",80,x\n",
