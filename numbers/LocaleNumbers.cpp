@@ -1,5 +1,7 @@
 #include "numbers/LocaleNumbers.h"
 
+#include "numbers/RefusalWords.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -73,13 +75,12 @@ NumberConventions ConventionsOf(const QLocale& locale) {
 
 std::optional<QString> TwoWaysSpoken(const NumericPicture& picture, const QString& text,
                                      Quantity quantity, const QLocale& locale) {
-    const auto readings = picture.Ambiguity(text.toStdString(), ConventionsOf(locale), quantity);
-    if (!readings) {
+    const ReadResult result = picture.Check(text, ConventionsOf(locale), quantity);
+    if (result.refusal != Refusal::TwoReadings || !result.readings ||
+        result.readings->decimal.empty()) {
         return std::nullopt;
     }
-    return QStringLiteral(": %1 reads two ways: type %2 or %3")
-        .arg(text.trimmed(), QString::fromStdString(readings->grouped),
-             QString::fromStdString(readings->decimal));
+    return QStringLiteral(": %1 %2").arg(text.trimmed(), RefusalWords(result));
 }
 
 } // namespace numbers

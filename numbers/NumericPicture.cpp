@@ -2,9 +2,12 @@
 
 #include "numbers/NumberText.h"
 
+#include <QString>
+
 #include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace numbers {
@@ -192,7 +195,8 @@ std::optional<Text> LatinDigits(View body, char32_t zero) {
 }
 
 std::optional<Parts> Split(std::string_view bytes, const NumberConventions& locale,
-                           Quantity quantity) {
+                           Quantity quantity, Refusal& why) {
+    why = Refusal::NotANumber;
     const auto decoded = Decode(bytes);
     if (!decoded) {
         return std::nullopt;
@@ -210,6 +214,7 @@ std::optional<Parts> Split(std::string_view bytes, const NumberConventions& loca
     parts.whole = TakeBackMarks(s, marks, currencySeen);
     const auto latin = LatinDigits(s, OneCharacter(locale.zeroDigit, U'0'));
     if (!latin) {
+        why = Refusal::MixedDigits;
         return std::nullopt;
     }
     parts.bodyStart = static_cast<std::size_t>(s.data() - parts.text.data());
@@ -348,11 +353,6 @@ std::optional<Number> ReadNumber(const Parts& parts, const LocaleMarks& marks) {
         const Convention whole{.decimals = {}, .groups = marks.own.groups + marks.other.groups};
         return ReadAs(parts.body, whole, marks);
     }
-    // Choice: a number that reads two ways is refused, not read the locale's way: a refusal
-    // costs a retyped number, a guess a factor of a thousand.
-    if (ReadsTwoWays(parts, marks)) {
-        return std::nullopt;
-    }
     auto number = ReadAs(parts.body, marks.own, marks);
     if (!number) {
         number = ReadAs(parts.body, marks.other, marks);
@@ -365,11 +365,12 @@ std::optional<Number> ReadNumber(const Parts& parts, const LocaleMarks& marks) {
 }
 
 // `number` in units of its `decimals`-th decimal place.
-std::optional<std::int64_t> ToUnits(const Number& number, int decimals) {
+std::optional<std::int64_t> ToUnits(const Number& number, int decimals, Refusal& why) {
     std::string_view fraction = number.fraction;
     // Digits past the decimals are accepted only when they change nothing.
     while (fraction.size() > static_cast<std::size_t>(decimals)) {
         if (fraction.back() != '0') {
+            why = Refusal::ThirdDecimal;
             return std::nullopt;
         }
         fraction.remove_suffix(1);
@@ -380,6 +381,7 @@ std::optional<std::int64_t> ToUnits(const Number& number, int decimals) {
     }
     // Far beyond any bound value; keeps the sum below from overflowing.
     if (significant.size() > 15) {
+        why = Refusal::TooLarge;
         return std::nullopt;
     }
     std::int64_t units = 0;
@@ -393,6 +395,41 @@ std::optional<std::int64_t> ToUnits(const Number& number, int decimals) {
         }
     }
     return units;
+}
+
+// The two ways to write what `parts`, which reads two ways, may mean, with the characters
+// the user wrote: their digits, their mark, their signs. The decimal one is empty when it
+// has a third decimal that is not 0.
+TwoReadings BothReadings(const Parts& parts) {
+    const View typed = parts.text;
+    const View before = typed.substr(0, parts.bodyStart);
+    const View number = typed.substr(parts.bodyStart, parts.bodyLength);
+    const View after = typed.substr(parts.bodyStart + parts.bodyLength);
+    const std::size_t mark = *TwoWayMark(parts.body);
+    Text grouped(number);
+    grouped.erase(mark, 1);
+    TwoReadings readings{.grouped = Encode(Text(before) + grouped + Text(after)), .decimal = {}};
+    if (parts.body.back() != U'0') {
+        return readings;
+    }
+    // As a decimal, without the zeros at its end, nor the mark when nothing is left after it.
+    std::size_t kept = number.size();
+    while (kept > mark + 1 && parts.body[kept - 1] == U'0') {
+        --kept;
+    }
+    if (kept == mark + 1) {
+        kept = mark;
+    }
+    readings.decimal = Encode(Text(before) + Text(number.substr(0, kept)) + Text(after));
+    return readings;
+}
+
+ReadResult Accepted(std::int64_t cents) {
+    return {.cents = cents, .refusal = Refusal::NotANumber, .readings = std::nullopt};
+}
+
+ReadResult Refused(Refusal why) {
+    return {.cents = std::nullopt, .refusal = why, .readings = std::nullopt};
 }
 
 } // namespace
@@ -444,57 +481,64 @@ std::optional<NumericPicture> NumericPicture::Parse(std::string_view picture) {
     return NumericPicture(std::atoi(std::string(width).c_str()), 2, isSigned);
 }
 
+ReadResult NumericPicture::Check(std::string_view text, const NumberConventions& locale,
+                                 Quantity quantity, std::int64_t maxCents) const {
+    Refusal why = Refusal::NotANumber;
+    const auto parts = Split(text, locale, quantity, why);
+    if (!parts) {
+        return Refused(why);
+    }
+    if (parts->text.empty()) {
+        return Accepted(0);
+    }
+    if (parts->body.empty()) {
+        return Refused(Refusal::NotANumber);
+    }
+    if (parts->negative && !signed_) {
+        return Refused(Refusal::Negative);
+    }
+    const LocaleMarks marks = MarksOf(locale);
+    // Choice: a number that reads two ways is refused, not read the locale's way: a refusal
+    // costs a retyped number, a guess a factor of a thousand.
+    if (ReadsTwoWays(*parts, marks)) {
+        return {.cents = std::nullopt,
+                .refusal = Refusal::TwoReadings,
+                .readings = BothReadings(*parts)};
+    }
+    const auto number = ReadNumber(*parts, marks);
+    if (!number) {
+        return Refused(Refusal::NotANumber);
+    }
+    const auto cents = ToUnits(*number, decimals_, why);
+    if (!cents) {
+        return Refused(why);
+    }
+    if (maxCents != Unbounded && *cents > maxCents) {
+        return Refused(Refusal::TooLarge);
+    }
+    return Accepted(parts->negative ? -*cents : *cents);
+}
+
+ReadResult NumericPicture::Check(QStringView text, const NumberConventions& locale,
+                                 Quantity quantity, std::int64_t maxCents) const {
+    return Check(text.toString().toStdString(), locale, quantity, maxCents);
+}
+
 std::optional<std::int64_t> NumericPicture::Read(std::string_view text,
                                                  const NumberConventions& locale,
                                                  Quantity quantity) const {
-    const auto parts = Split(text, locale, quantity);
-    if (!parts) {
-        return std::nullopt;
-    }
-    if (parts->text.empty()) {
-        return 0;
-    }
-    if (parts->body.empty() || (parts->negative && !signed_)) {
-        return std::nullopt;
-    }
-    const auto number = ReadNumber(*parts, MarksOf(locale));
-    if (!number) {
-        return std::nullopt;
-    }
-    const auto cents = ToUnits(*number, decimals_);
-    if (!cents) {
-        return std::nullopt;
-    }
-    return parts->negative ? -*cents : *cents;
+    return Check(text, locale, quantity).cents;
 }
 
 std::optional<TwoReadings> NumericPicture::Ambiguity(std::string_view text,
                                                      const NumberConventions& locale,
                                                      Quantity quantity) const {
-    const auto parts = Split(text, locale, quantity);
-    if (!parts || parts->body.empty() || (parts->negative && !signed_) ||
-        !ReadsTwoWays(*parts, MarksOf(locale)) || parts->body.back() != U'0') {
+    auto result = Check(text, locale, quantity);
+    if (result.refusal != Refusal::TwoReadings || !result.readings ||
+        result.readings->decimal.empty()) {
         return std::nullopt;
     }
-    // Written with the characters the user wrote: their digits, their mark, their signs.
-    const View typed = parts->text;
-    const View before = typed.substr(0, parts->bodyStart);
-    const View number = typed.substr(parts->bodyStart, parts->bodyLength);
-    const View after = typed.substr(parts->bodyStart + parts->bodyLength);
-    const std::size_t mark = *TwoWayMark(parts->body);
-    Text grouped(number);
-    grouped.erase(mark, 1);
-    // As a decimal, without the zeros at its end, nor the mark when nothing is left after it.
-    std::size_t kept = number.size();
-    while (kept > mark + 1 && parts->body[kept - 1] == U'0') {
-        --kept;
-    }
-    if (kept == mark + 1) {
-        kept = mark;
-    }
-    const Text decimal(number.substr(0, kept));
-    return TwoReadings{.grouped = Encode(Text(before) + grouped + Text(after)),
-                       .decimal = Encode(Text(before) + decimal + Text(after))};
+    return std::move(result.readings);
 }
 
 bool NumericPicture::Fits(std::string_view shown) const {

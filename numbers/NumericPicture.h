@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringView>
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -42,6 +44,31 @@ struct TwoReadings {
     std::string decimal;
 };
 
+// Why a field refused a text. RefusalWords (numbers/RefusalWords.h) says it in words.
+enum class Refusal : std::uint8_t {
+    NotANumber,    // nothing this field can read as a number
+    TooLarge,      // a number, only larger than the field holds
+    ThirdDecimal,  // digits past the field's decimals that are not zeros
+    TwoReadings,   // one point or comma that some read as a decimal, others as thousands
+    Negative,      // a minus in a field that holds no negative
+    MixedDigits,   // digits of two scripts in one number
+    DirectionMark, // a mark of writing direction inside the number, which reorders it on screen
+};
+
+// What a field makes of a text: its hundredths, or why it refused it.
+struct ReadResult {
+    std::optional<std::int64_t> cents;
+    Refusal refusal = Refusal::NotANumber; // only when there are no cents
+    // For Refusal::TwoReadings, the two ways to write what the text may mean. `decimal` is
+    // empty when that reading has more decimals than the field holds.
+    std::optional<TwoReadings> readings;
+
+    explicit operator bool() const { return cents.has_value(); }
+};
+
+// No bound beyond what the reader itself takes.
+inline constexpr std::int64_t Unbounded = -1;
+
 class NumericPicture {
 public:
     // An unreadable picture gives std::nullopt.
@@ -77,6 +104,15 @@ public:
     //   comma swapped), and then only with one or two digits after that decimal mark: so
     //   "12,50" is 12.50 in an English locale and "12.5" is 12.50 in a German one.
     // - Digits past the decimals are accepted only when they are zeros: never rounded.
+    //
+    // Check says why a text is refused; `maxCents`, when given, is the largest magnitude the
+    // field's value holds, and a number beyond it is refused as too large.
+    [[nodiscard]] ReadResult Check(std::string_view text, const NumberConventions& locale = {},
+                                   Quantity quantity = Quantity::Amount,
+                                   std::int64_t maxCents = Unbounded) const;
+    [[nodiscard]] ReadResult Check(QStringView text, const NumberConventions& locale = {},
+                                   Quantity quantity = Quantity::Amount,
+                                   std::int64_t maxCents = Unbounded) const;
     [[nodiscard]] std::optional<std::int64_t> Read(std::string_view text,
                                                    const NumberConventions& locale = {},
                                                    Quantity quantity = Quantity::Amount) const;

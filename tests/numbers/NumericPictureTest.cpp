@@ -2,6 +2,7 @@
 
 #include "decimal/Decimal.h"
 #include "numbers/LocaleNumbers.h"
+#include "numbers/RefusalWords.h"
 
 #include <gtest/gtest.h>
 
@@ -363,6 +364,57 @@ TEST(NumericPicture, AFieldShowsAValueAsItsLocaleWritesItAndReadsItBack) {
         EXPECT_TRUE(picture.Fits(shown));
         EXPECT_FALSE(NumericPicture::Parse("n-10.2")->Fits(shown));
     }
+}
+
+struct RefusalRow {
+    const char* name;
+    const char* locale;
+    const char* text;
+    numbers::Refusal refusal;
+    const char* words;
+    std::int64_t maxCents = numbers::Unbounded;
+    const char* picture = "n-11.2";
+};
+
+// Why a refused text was refused, in the words the window and the command line use.
+// clang-format off
+const RefusalRow RefusalRows[] = {
+    {"letters",                     "C",     "abc",     numbers::Refusal::NotANumber, "not a number this field can hold"},
+    {"not UTF-8",                   "C",     "12\xFF", numbers::Refusal::NotANumber, "not a number this field can hold"},
+    {"percent in an amount",        "en_US", "5%",      numbers::Refusal::NotANumber, "not a number this field can hold"},
+    {"beyond a 7-digit value",      "en_US", "123456",  numbers::Refusal::TooLarge,   "too large for this field", 9999999},
+    {"grouped, beyond the value",   "de_DE", "100.000,00", numbers::Refusal::TooLarge, "too large for this field", 9999999},
+    {"negative beyond the value",   "en_US", "-100000", numbers::Refusal::TooLarge,   "too large for this field", 9999999},
+    {"beyond what is read at all",  "C",     "12345678901234567890", numbers::Refusal::TooLarge, "too large for this field"},
+    {"third decimal",               "en_US", "1.2345",  numbers::Refusal::ThirdDecimal, "has more decimals than this field holds"},
+    {"two readings",                "de_DE", "1,500",   numbers::Refusal::TwoReadings, "reads two ways: type 1500 or 1,5"},
+    {"two readings, one holdable",  "de_DE", "1,234",   numbers::Refusal::TwoReadings, "reads two ways: type 1234 for the whole number"},
+    {"minus in an unsigned field",  "C",     "-1",      numbers::Refusal::Negative,   "cannot be negative in this field", numbers::Unbounded, "n9.2"},
+    {"two scripts",                 "ar_EG", "\u0661\u0665" "0", numbers::Refusal::MixedDigits, "mixes the digits of two scripts"},
+};
+// clang-format on
+
+TEST(NumericPicture, SaysWhyATextIsRefused) {
+    for (const RefusalRow& row : RefusalRows) {
+        SCOPED_TRACE(row.name);
+        const auto picture = *NumericPicture::Parse(row.picture);
+        const auto result =
+            picture.Check(row.text, ConventionsOf(LocaleNamed(row.locale)), Amount, row.maxCents);
+        EXPECT_FALSE(result.cents.has_value());
+        EXPECT_EQ(result.refusal, row.refusal);
+        EXPECT_EQ(numbers::RefusalWords(result).toStdString(), row.words);
+    }
+}
+
+TEST(NumericPicture, ANumberWithinTheBoundIsReadAndSaysNothing) {
+    const auto picture = *NumericPicture::Parse("n-10.2");
+    const auto locale = ConventionsOf(LocaleNamed("en_US"));
+    const auto largest = picture.Check("99999.99", locale, Amount, 9999999);
+    EXPECT_EQ(largest.cents, 9999999);
+    EXPECT_TRUE(numbers::RefusalWords(largest).isEmpty());
+    EXPECT_EQ(picture.Check(QStringLiteral("-99999.99"), locale, Amount, 9999999).cents, -9999999);
+    EXPECT_EQ(picture.Check(QStringLiteral("100000"), locale, Amount, 9999999).refusal,
+              numbers::Refusal::TooLarge);
 }
 
 TEST(NumericPicture, UnsignedPictureRejectsMinus) {
