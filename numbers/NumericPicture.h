@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 #include <cstdint>
@@ -24,6 +25,11 @@ struct NumberConventions {
     int higherGroupSize = 3;     // in each group before that: 2 in India
     // Every currency sign and code an amount may carry, as FoldedMark gives them, sorted.
     std::span<const std::string> currencies;
+    // The direction marks the locale writes around its signs and currency sign ("\u200E" in
+    // Israel): read around a number, never inside it. Any other is refused.
+    std::string directionMarks;
+    // The mark that groups amounts, where it is another than groupMark: "." in Austria.
+    std::string currencyGroupMark;
 };
 
 // What a field holds: an amount of money, or a percent.
@@ -36,6 +42,7 @@ std::string FoldedMark(std::string_view mark);
 // "-1234.50" (a number as Decimal writes it) as `locale` writes it: its digits, its decimal
 // mark and its minus sign, never grouped ("١٢٣٤٫٥٠" in Egypt).
 std::string WrittenNumber(std::string_view plain, const NumberConventions& locale);
+QString WrittenNumber(QStringView plain, const NumberConventions& locale);
 
 // The two ways a refused text reads, each written so that it reads one way only: for "1,500"
 // in German "1500" and "1,5", with whatever stood around the number kept.
@@ -82,15 +89,18 @@ public:
     // std::nullopt when it is not a number this picture can hold. Pure: the same text, locale
     // and quantity always give the same answer.
     //
-    // - Fullwidth forms read as their plain ones, marks of writing direction are ignored, and
-    //   so are blanks (spaces, no-break, narrow, thin and figure spaces, tabs, line ends)
-    //   around the text; an empty text is zero.
+    // - Fullwidth forms read as their plain ones, and blanks (spaces, no-break, narrow, thin
+    //   and figure spaces, tabs, line ends) around the text are ignored; an empty text is zero.
+    // - Marks of writing direction: only those the locale writes around its signs and its
+    //   currency sign (NumberConventions::directionMarks), and only around the number; any
+    //   other, and any inside the number, is refused (Refusal::DirectionMark), as it can
+    //   reorder on screen what is read.
     // - Digits: Latin ones or the locale's own, one kind in a number.
     // - A leading sign: "-", U+2212 or the locale's minus (only when the picture is signed),
-    //   or a plus.
+    //   or a plus. An amount in parentheses is negative: "($1,500.00)".
     // - An amount takes one currency sign or code (NumberConventions::currencies) before or
     //   after the number, and may end in ",-", ".-" or ",–" for a whole amount ("150,-");
-    //   a percent takes "%" or the locale's percent sign after it.
+    //   a percent takes "%" or the locale's percent sign before or after it ("%12,5").
     // - Marks: the locale's decimal mark (and the point where that is neither point nor
     //   comma); as group marks its own, the other one of point and comma, an apostrophe,
     //   and blanks (any mix of them counting as one mark). One kind of group mark in a number,
@@ -99,7 +109,8 @@ public:
     // - Two readings: a number whose only mark is a point or a comma followed by exactly three
     //   digits after one to three digits ("1,500") reads as a decimal in one convention and as
     //   thousands in the other, and is refused unless that mark is the locale's own group
-    //   mark ("1,500" in English, "1.500" in German). See Ambiguity.
+    //   mark ("1,500" in English, "1.500" in German), or a currency sign stands beside it and
+    //   it is the mark that groups the locale's amounts ("€ 1.500" in Austria). See Ambiguity.
     // - Only when the locale cannot read it is the text read the other way round (point and
     //   comma swapped), and then only with one or two digits after that decimal mark: so
     //   "12,50" is 12.50 in an English locale and "12.5" is 12.50 in a German one.
@@ -127,8 +138,12 @@ public:
     // Whether `shown` (UTF-8) fits the picture's width: each character counts once, marks of
     // writing direction, which nobody sees, not at all.
     bool Fits(std::string_view shown) const;
+    bool Fits(QStringView shown) const;
 
 private:
+    ReadResult CheckText(std::u32string_view text, const NumberConventions& locale,
+                         Quantity quantity, std::int64_t maxCents) const;
+
     NumericPicture(int width, int decimals, bool isSigned)
         : width_(width), decimals_(decimals), signed_(isSigned) {}
 
