@@ -1,3 +1,4 @@
+#include "app/Calculate.h"
 #include "app/CommandLine.h"
 #include "app/Display.h"
 #include "app/Identity.h"
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,11 +28,18 @@ void NoWindow() {}
 // program reads the command line itself, before that, and shows Qt only Qt's own options.
 int main(int argc, char* argv[]) {
     // First of all, so that no signal of the start-up finds the default action.
-    ShutdownSignals shutdownSignals;
+    std::optional<ShutdownSignals> shutdownSignals(std::in_place);
     const CommandLine line = ReadCommandLine(argc, argv, {ZENTAVO_VERSION, ZENTAVO_BUGTRACKER_URL},
                                              std::cout, std::cerr);
     if (line.status) {
-        return *line.status;
+        return Finished(std::cout, std::cerr, *line.status);
+    }
+    if (line.calculation) {
+        // No window, no toolkit: the ending signals end it as they end any command, and the
+        // figures go out through the streams' own buffers, not C's.
+        shutdownSignals.reset();
+        std::ios::sync_with_stdio(false);
+        return RunCalculation(*line.calculation, std::cout, std::cerr);
     }
     PlatformStart platformStart([](const std::string& problem) {
         std::cerr << "zentavo: " << problem << std::endl;
@@ -60,8 +69,8 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(toolkit::LoadIcon(ZENTAVO003_RSC.icon));
     // Lets the desktop match the window with its installed launcher and icon.
     QApplication::setDesktopFileName(QStringLiteral(ZENTAVO_APP_ID));
-    shutdownSignals.Listen();
+    shutdownSignals->Listen();
     const int status = RunZentavo(&Main);
-    shutdownSignals.StopListening();
+    shutdownSignals->StopListening();
     return status;
 }
