@@ -102,15 +102,20 @@ TEST(PriceList, WritesTheListBackWithItsFigures) {
          "A,50,83.33,33.33,66.66,40.00,60.00\nB,60,100.00,40.00,66.67,40.00,60.00\n"},
         {"ChosenHeader", chosen, "EK,cost,price\n80,x,100\n",
          "EK,cost,price,profit,markup,margin,cost_pct\n80,x,100,20.00,25.00,20.00,80.00\n"},
-        {"ByteOrderMarkKept", Job(), "\xEF\xBB\xBF" "cost,price\n80,100\n",
-         "\xEF\xBB\xBF" "cost,price,profit,markup,margin,cost_pct\n80,100,20.00,25.00,20.00,80.00\n"},
+        {"ByteOrderMarkKept", Job(),
+         "\xEF\xBB\xBF"
+         "cost,price\n80,100\n",
+         "\xEF\xBB\xBF"
+         "cost,price,profit,markup,margin,cost_pct\n80,100,20.00,25.00,20.00,80.00\n"},
         {"GermanSpreadsheetExport", semicolons,
          "Artikel;Cost Price;Margin %\r\n\"Tee; grün\";1.050,00;43\r\n",
          "Artikel;Cost Price;Margin %;price;profit;markup;cost_pct\r\n"
          "\"Tee; grün\";1.050,00;43;1842,11;792,11;75,44;57,00\r\n"},
         {"DecimalCommaQuotedInACommaList", commaInGerman, "cost,price\n80,100\n",
-         "cost,price,profit,markup,margin,cost_pct\n80,100,\"20,00\",\"25,00\",\"20,00\",\"80,00\"\n"},
-        {"EgyptianDigitsWrittenBack", Job(Egyptian()), "cost,price\n\u0668\u0660,\u0661\u0660\u0660\n",
+         "cost,price,profit,markup,margin,cost_pct\n80,100,\"20,00\",\"25,00\",\"20,00\",\"80,"
+         "00\"\n"},
+        {"EgyptianDigitsWrittenBack", Job(Egyptian()),
+         "cost,price\n\u0668\u0660,\u0661\u0660\u0660\n",
          "cost,price,profit,markup,margin,cost_pct\n\u0668\u0660,\u0661\u0660\u0660,"
          "\u0662\u0660\u066B\u0660\u0660,\u0662\u0665\u066B\u0660\u0660,"
          "\u0662\u0660\u066B\u0660\u0660,\u0668\u0660\u066B\u0660\u0660\n"},

@@ -84,6 +84,8 @@ CASES = {
 
 def stored(role, exact):
     value = exact.quantize(CENT, rounding=ROUND_HALF_UP)
+    if value == 0:
+        value = Decimal("0.00")  # a figure has no negative zero
     if abs(value) > LIMITS[role]:
         raise NoFigure("too large")
     return value
