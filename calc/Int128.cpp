@@ -39,6 +39,12 @@ Int128 operator-(const Int128& a, const Int128& b) noexcept {
 }
 
 Int128 operator*(const Int128& a, const Int128& b) noexcept {
+#ifdef __SIZEOF_INT128__
+    __extension__ typedef unsigned __int128 Native;
+    const Native product = ((static_cast<Native>(a.high_) << 64) | a.low_) *
+                           ((static_cast<Native>(b.high_) << 64) | b.low_);
+    return Int128(static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product));
+#endif
     std::uint64_t high = 0;
     std::uint64_t low = 0;
     MultiplyWide(a.low_, b.low_, high, low);
@@ -61,6 +67,18 @@ void Int128::DivideMagnitudes(Int128 dividend, Int128 divisor, Int128& quotient,
         rest = Int128(0, dividend.low_ % divisor.low_);
         return;
     }
+#ifdef __SIZEOF_INT128__
+    // Where the compiler has a 128-bit type, its division; the long division below is for
+    // the targets without one (the tests of the 32-bit build run it).
+    __extension__ typedef unsigned __int128 Native;
+    const Native a = (static_cast<Native>(dividend.high_) << 64) | dividend.low_;
+    const Native b = (static_cast<Native>(divisor.high_) << 64) | divisor.low_;
+    const Native q = a / b;
+    const Native r = a % b;
+    quotient = Int128(static_cast<std::uint64_t>(q >> 64), static_cast<std::uint64_t>(q));
+    rest = Int128(static_cast<std::uint64_t>(r >> 64), static_cast<std::uint64_t>(r));
+    return;
+#endif
     const auto below = [](const Int128& a, const Int128& b) {
         return a.high_ != b.high_ ? a.high_ < b.high_ : a.low_ < b.low_;
     };
