@@ -1,5 +1,9 @@
 #include "calc/Fraction.h"
 
+#include <cstdint>
+#include <limits>
+#include <numeric>
+
 namespace {
 
 Fraction::Wide Magnitude(Fraction::Wide value) noexcept {
@@ -9,6 +13,13 @@ Fraction::Wide Magnitude(Fraction::Wide value) noexcept {
 Fraction::Wide CommonDivisor(Fraction::Wide a, Fraction::Wide b) noexcept {
     a = Magnitude(a);
     b = Magnitude(b);
+    // Most terms fit 64 bits, where the machine's binary method needs no division at all.
+    const Fraction::Wide narrow = std::numeric_limits<std::int64_t>::max();
+    if (a <= narrow && b <= narrow) {
+        return static_cast<std::int64_t>(
+            std::gcd(static_cast<std::uint64_t>(static_cast<std::int64_t>(a)),
+                     static_cast<std::uint64_t>(static_cast<std::int64_t>(b))));
+    }
     while (b != 0) {
         const Fraction::Wide rest = a % b;
         a = b;
@@ -26,6 +37,12 @@ Fraction::Fraction(Wide numerator, Wide denominator, Marks marks) noexcept
         denominator_ = -denominator_;
     }
     // Kept in lowest terms so that the size bound in the header holds with room to spare.
+    // Terms below 2^40 may stay as they are: any product of two terms still fits with room,
+    // and each larger one is reduced, so the bound holds all the same.
+    const Wide small = std::int64_t{1} << 40;
+    if (Magnitude(numerator_) < small && denominator_ < small) {
+        return;
+    }
     const Wide divisor = CommonDivisor(numerator_, denominator_);
     if (divisor > 1) {
         numerator_ /= divisor;
