@@ -500,6 +500,49 @@ ReadResult Refused(Refusal why) {
     return {.cents = std::nullopt, .refusal = why, .readings = std::nullopt};
 }
 
+// The form that lists hold in bulk: an optional minus, Latin digits and up to two decimals
+// after the locale's own decimal mark when that is a point or a comma ("1234.50", "-7",
+// "12,5" in German). No rule above reads such a text otherwise (it has no group mark, no
+// sign or currency to take off, and no three decimals to read two ways), so it is read here
+// without decoding; anything else, or nothing, goes the whole way.
+std::optional<std::int64_t> PlainCents(std::string_view text, const NumberConventions& locale,
+                                       bool isSigned) {
+    const bool negative = isSigned && !text.empty() && text.front() == '-';
+    if (negative) {
+        text.remove_prefix(1);
+    }
+    const std::string_view mark = locale.decimalMark;
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    std::size_t wholeDigits = 0;
+    while (wholeDigits < text.size() && isDigit(text[wholeDigits])) {
+        ++wholeDigits;
+    }
+    const std::size_t markAt = wholeDigits < text.size() ? wholeDigits : std::string_view::npos;
+    const std::size_t decimals = markAt == std::string_view::npos ? 0 : text.size() - markAt - 1;
+    if (wholeDigits == 0 || (mark != "." && mark != ",") ||
+        (markAt != std::string_view::npos &&
+         (text[markAt] != mark.front() || decimals == 0 || decimals > 2 ||
+          !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(markAt) + 1, text.end(),
+                       isDigit)))) {
+        return std::nullopt;
+    }
+    std::string_view whole = text.substr(0, wholeDigits);
+    while (whole.size() > 1 && whole.front() == '0') {
+        whole.remove_prefix(1);
+    }
+    if (whole.size() > 15) {
+        return std::nullopt;
+    }
+    std::int64_t cents = 0;
+    for (const char c : whole) {
+        cents = cents * 10 + (c - '0');
+    }
+    for (std::size_t i = 0; i < 2; ++i) {
+        cents = cents * 10 + (i < decimals ? text[markAt + 1 + i] - '0' : 0);
+    }
+    return negative ? -cents : cents;
+}
+
 } // namespace
 
 std::string FoldedMark(std::string_view mark) {
@@ -600,6 +643,11 @@ ReadResult NumericPicture::Check(QStringView text, const NumberConventions& loca
 
 ReadResult NumericPicture::Check(std::string_view text, const NumberConventions& locale,
                                  Quantity quantity, std::int64_t maxCents) const {
+    if (const auto plain = decimals_ == 2 ? PlainCents(text, locale, signed_) : std::nullopt) {
+        const std::int64_t magnitude = *plain < 0 ? -*plain : *plain;
+        return maxCents != Unbounded && magnitude > maxCents ? Refused(Refusal::TooLarge)
+                                                             : Accepted(*plain);
+    }
     const auto decoded = FromUtf8(text);
     return decoded ? CheckText(*decoded, locale, quantity, maxCents) : Refused(Refusal::NotANumber);
 }

@@ -548,3 +548,37 @@ TEST(NumericPicture, UnsignedPictureRejectsMinus) {
 }
 
 } // namespace
+
+// Plain texts ("-1234.50") take a shorter road through the UTF-8 reader; every answer must be
+// the one that the whole road, which a QString takes, gives.
+TEST(NumericPicture, PlainTextsReadAsTheWholeReaderReadsThem) {
+    const auto isSigned = NumericPicture::Parse("n-10.2");
+    const auto isUnsigned = NumericPicture::Parse("n10.2");
+    ASSERT_TRUE(isSigned && isUnsigned);
+    std::vector<std::string> texts;
+    for (const char* sign : {"", "-", "+"}) {
+        for (const char* whole : {"", "0", "7", "007", "150", "1234", "99999999",
+                                  "1234567890123456", "0000000000000000001"}) {
+            for (const char* fraction : {"", ".", ".5", ".50", ".505", ",", ",5", ",05", ",500"}) {
+                texts.push_back(std::string(sign) + whole + fraction);
+            }
+        }
+    }
+    for (const char* name : {"C", "en_US", "de_DE", "fr_FR", "de_CH", "ar_EG", "hi_IN"}) {
+        const auto locale = ConventionsOf(QLocale(QString::fromLatin1(name)));
+        for (const NumericPicture& picture : {*isSigned, *isUnsigned}) {
+            for (const std::string& text : texts) {
+                for (const std::int64_t bound : {std::int64_t{9999999}, std::int64_t{-1}}) {
+                    SCOPED_TRACE(std::string(name) + " \"" + text + "\"");
+                    const auto utf8 = bound < 0 ? picture.Check(text, locale, Amount)
+                                                : picture.Check(text, locale, Amount, bound);
+                    const QString qt = QString::fromStdString(text);
+                    const auto whole = bound < 0 ? picture.Check(qt, locale, Amount)
+                                                 : picture.Check(qt, locale, Amount, bound);
+                    EXPECT_EQ(utf8.cents, whole.cents);
+                    EXPECT_EQ(utf8.refusal, whole.refusal);
+                }
+            }
+        }
+    }
+}
