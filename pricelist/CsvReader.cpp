@@ -140,17 +140,29 @@ bool CsvReader::ReadRecord() {
 }
 
 bool CsvReader::ReadUnquoted(FieldMarks& field) {
-    while (true) {
-        const int c = Peek();
-        if (c == EndOfInput || c == delimiter_ || c == '\n') {
-            break;
+    while (Peek() != EndOfInput) {
+        // The run of plain bytes in the buffer, taken at once.
+        const char* begin = buffer_.data() + position_;
+        const char* end = buffer_.data() + filled_;
+        const char* stop = begin;
+        int characters = 0;
+        while (stop != end && *stop != delimiter_ && *stop != '\n' && *stop != '\r') {
+            characters += ContinuationByte(static_cast<unsigned char>(*stop)) ? 0 : 1;
+            ++stop;
         }
-        // A CR is a line end only with an LF right after it.
-        if (c == '\r' && Peek(1) == '\n') {
-            break;
-        }
-        if (raw_.size() >= MaxRecordBytes) {
+        const auto length = static_cast<std::size_t>(stop - begin);
+        if (raw_.size() + length > MaxRecordBytes) {
             return Fail(recordLine_, 1, "a row longer than 1 MiB");
+        }
+        raw_.append(begin, length);
+        position_ += length;
+        column_ += characters;
+        if (stop == end) {
+            continue;
+        }
+        // A CR is a line end only with an LF right after it; else it is text.
+        if (*stop != '\r' || Peek(1) == '\n') {
+            break;
         }
         raw_.push_back(static_cast<char>(Take()));
     }

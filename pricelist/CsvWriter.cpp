@@ -1,5 +1,6 @@
 #include "pricelist/CsvWriter.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ostream>
 
@@ -58,8 +59,10 @@ void CsvWriter::RawField(std::string_view raw) {
 
 void CsvWriter::ValueField(std::string_view value) {
     Separate();
-    const char special[] = {delimiter_, '"', '\r', '\n'};
-    if (value.find_first_of(std::string_view(special, sizeof special)) == std::string_view::npos) {
+    const auto special = [this](char c) {
+        return c == delimiter_ || c == '"' || c == '\r' || c == '\n';
+    };
+    if (std::none_of(value.begin(), value.end(), special)) {
         sink_.Append(value);
         return;
     }

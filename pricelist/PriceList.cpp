@@ -61,7 +61,7 @@ char DelimiterFor(const PriceListJob& job) {
 }
 
 bool IsBlank(std::string_view text) {
-    return text.find_first_not_of(" \t") == std::string_view::npos;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\t'; });
 }
 
 // One list worked out from its header to its end.
