@@ -40,10 +40,8 @@ pid_t Start(std::vector<std::string> arguments, const std::string& input) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "stdout.txt", O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 1, "stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -121,9 +119,8 @@ TEST(PriceListProgram, AnInterruptLeavesTheOldFileAndNoTemporary) {
 TEST(PriceListProgram, ReadsAListFromAPipeAndWritesItToStandardOutput) {
     ScratchDirectory scratch;
     std::ofstream("list.csv") << "Artikel;EK;Marge\n\"Tee; grün\";50;43\n";
-    const pid_t pid = Start({"--csv=-", "--locale=de_DE", "--column=cost=EK",
-                             "--column=margin=Marge"},
-                            "list.csv");
+    const pid_t pid = Start(
+        {"--csv=-", "--locale=de_DE", "--column=cost=EK", "--column=margin=Marge"}, "list.csv");
     const int status = WaitFor(pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile("stderr.txt");
     EXPECT_EQ(ReadFile("stdout.txt"), "Artikel;EK;Marge;price;profit;markup;cost_pct\n"
