@@ -77,9 +77,11 @@ Fraction Fraction::operator/(const Fraction& other) const noexcept {
 
 Fraction::Cents Fraction::ToCents(std::int64_t maxCents) const noexcept {
     const Wide scaled = numerator_ * 100;
-    Wide cents = scaled / denominator_;
+    Wide cents;
+    Wide rest;
+    Wide::Divide(scaled, denominator_, cents, rest);
     // Choice: round half away from zero (49.995 is stored as 50.00, -49.995 as -50.00).
-    if (2 * Magnitude(scaled % denominator_) >= denominator_) {
+    if (2 * Magnitude(rest) >= denominator_) {
         cents += scaled < 0 ? -1 : 1;
     }
     // Limited with its sign, so that what is too large still has a number to store.

@@ -2,6 +2,7 @@
 
 namespace {
 
+#ifndef __SIZEOF_INT128__
 constexpr std::uint64_t Low32 = 0xFFFF'FFFF;
 
 // The full 128-bit product of two 64-bit numbers, from four 32-bit partial products.
@@ -20,6 +21,7 @@ void MultiplyWide(std::uint64_t a, std::uint64_t b, std::uint64_t& high,
     low = (middle << 32) | (lowLow & Low32);
     high = highHigh + (highLow >> 32) + (lowHigh >> 32) + (middle >> 32);
 }
+#endif
 
 } // namespace
 
@@ -38,13 +40,8 @@ Int128 operator-(const Int128& a, const Int128& b) noexcept {
     return Int128(a.high_ - b.high_ - borrow, a.low_ - b.low_);
 }
 
+#ifndef __SIZEOF_INT128__
 Int128 operator*(const Int128& a, const Int128& b) noexcept {
-#ifdef __SIZEOF_INT128__
-    __extension__ typedef unsigned __int128 Native;
-    const Native product = ((static_cast<Native>(a.high_) << 64) | a.low_) *
-                           ((static_cast<Native>(b.high_) << 64) | b.low_);
-    return Int128(static_cast<std::uint64_t>(product >> 64), static_cast<std::uint64_t>(product));
-#endif
     std::uint64_t high = 0;
     std::uint64_t low = 0;
     MultiplyWide(a.low_, b.low_, high, low);
@@ -52,6 +49,7 @@ Int128 operator*(const Int128& a, const Int128& b) noexcept {
     high += a.high_ * b.low_ + a.low_ * b.high_;
     return Int128(high, low);
 }
+#endif
 
 // Both numbers are read as unsigned magnitudes. Long division one bit at a time, from the
 // dividend's highest set bit; two numbers that fit 64 bits take the machine's division.
@@ -100,6 +98,19 @@ void Int128::DivideMagnitudes(Int128 dividend, Int128 divisor, Int128& quotient,
 }
 
 void Int128::Divide(const Int128& a, const Int128& b, Int128& quotient, Int128& rest) noexcept {
+    // Two numbers of 64 bits whose quotient is one too: the machine's division, which
+    // truncates the same way.
+    const auto narrow = [](const Int128& x) {
+        return x.high_ == ((x.low_ >> 63) != 0 ? ~std::uint64_t{0} : 0);
+    };
+    if (narrow(a) && narrow(b) && b.low_ != 0 &&
+        !(a.low_ == std::uint64_t{1} << 63 && b.low_ == ~std::uint64_t{0})) {
+        const auto dividend = static_cast<std::int64_t>(a.low_);
+        const auto divisor = static_cast<std::int64_t>(b.low_);
+        quotient = Int128(dividend / divisor);
+        rest = Int128(dividend % divisor);
+        return;
+    }
     DivideMagnitudes(a.Negative() ? -a : a, b.Negative() ? -b : b, quotient, rest);
     // Truncation toward zero: the quotient takes the signs' product, the rest the dividend's.
     if (a.Negative() != b.Negative()) {

@@ -25,14 +25,33 @@ public:
     Int128 operator-() const noexcept;
     friend Int128 operator+(const Int128& a, const Int128& b) noexcept;
     friend Int128 operator-(const Int128& a, const Int128& b) noexcept;
+#ifdef __SIZEOF_INT128__
+    // Where the compiler has a 128-bit type, its product, inline: the hot path of fractions.
+    friend Int128 operator*(const Int128& a, const Int128& b) noexcept {
+        __extension__ typedef unsigned __int128 Native;
+        const Native product = ((static_cast<Native>(a.high_) << 64) | a.low_) *
+                               ((static_cast<Native>(b.high_) << 64) | b.low_);
+        return Int128(static_cast<std::uint64_t>(product >> 64),
+                      static_cast<std::uint64_t>(product));
+    }
+#else
     friend Int128 operator*(const Int128& a, const Int128& b) noexcept;
+#endif
     friend Int128 operator/(const Int128& a, const Int128& b) noexcept;
     friend Int128 operator%(const Int128& a, const Int128& b) noexcept;
 
-    Int128& operator+=(const Int128& other) noexcept { return *this = *this + other; }
-    Int128& operator-=(const Int128& other) noexcept { return *this = *this - other; }
-    Int128& operator*=(const Int128& other) noexcept { return *this = *this * other; }
-    Int128& operator/=(const Int128& other) noexcept { return *this = *this / other; }
+    Int128& operator+=(const Int128& other) noexcept {
+        return *this = *this + other;
+    }
+    Int128& operator-=(const Int128& other) noexcept {
+        return *this = *this - other;
+    }
+    Int128& operator*=(const Int128& other) noexcept {
+        return *this = *this * other;
+    }
+    Int128& operator/=(const Int128& other) noexcept {
+        return *this = *this / other;
+    }
 
     friend constexpr bool operator==(const Int128& a, const Int128& b) noexcept = default;
     friend constexpr std::strong_ordering operator<=>(const Int128& a, const Int128& b) noexcept {
@@ -44,11 +63,13 @@ public:
         return a.low_ <=> b.low_;
     }
 
+    // The quotient and the rest of a / b in one division, as / and % give them.
+    static void Divide(const Int128& a, const Int128& b, Int128& quotient, Int128& rest) noexcept;
+
 private:
     constexpr Int128(std::uint64_t high, std::uint64_t low) noexcept : high_(high), low_(low) {}
     static void DivideMagnitudes(Int128 dividend, Int128 divisor, Int128& quotient,
                                  Int128& rest) noexcept;
-    static void Divide(const Int128& a, const Int128& b, Int128& quotient, Int128& rest) noexcept;
 
     std::uint64_t high_ = 0;
     std::uint64_t low_ = 0;
