@@ -8,33 +8,33 @@
 
 namespace pricelist {
 
-ByteSink::ByteSink(int fd) : fd_(fd) {
-    buffer_.reserve(Capacity);
-}
+ByteSink::ByteSink(int fd) : fd_(fd) {}
 
-ByteSink::ByteSink(std::ostream& stream) : stream_(&stream) {
-    buffer_.reserve(Capacity);
-}
+ByteSink::ByteSink(std::ostream& stream) : stream_(&stream) {}
 
 void ByteSink::Drain() {
-    if (stream_ != nullptr) {
-        if (errorNumber_ == 0 &&
-            !stream_->write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()))) {
-            errorNumber_ = EIO;
-        }
-        buffer_.clear();
+    Write(std::string_view(buffer_.get(), used_));
+    used_ = 0;
+}
+
+void ByteSink::Write(std::string_view bytes) {
+    if (errorNumber_ != 0) {
         return;
     }
-    std::string_view rest = buffer_;
-    while (!rest.empty() && errorNumber_ == 0) {
-        const ssize_t written = ::write(fd_, rest.data(), rest.size());
+    if (stream_ != nullptr) {
+        if (!stream_->write(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+            errorNumber_ = EIO;
+        }
+        return;
+    }
+    while (!bytes.empty() && errorNumber_ == 0) {
+        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
         if (written >= 0) {
-            rest.remove_prefix(static_cast<std::size_t>(written));
+            bytes.remove_prefix(static_cast<std::size_t>(written));
         } else if (errno != EINTR) {
             errorNumber_ = errno;
         }
     }
-    buffer_.clear();
 }
 
 bool ByteSink::Flush() {
@@ -43,13 +43,6 @@ bool ByteSink::Flush() {
         errorNumber_ = EIO;
     }
     return errorNumber_ == 0;
-}
-
-void CsvWriter::Separate() {
-    if (!first_) {
-        sink_.Append(std::string_view(&delimiter_, 1));
-    }
-    first_ = false;
 }
 
 void CsvWriter::RawField(std::string_view raw) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,10 +17,15 @@ public:
     explicit ByteSink(std::ostream& stream);
 
     void Append(std::string_view bytes) {
-        if (buffer_.size() + bytes.size() > Capacity) {
+        if (used_ + bytes.size() > Capacity) {
             Drain();
+            if (bytes.size() > Capacity) {
+                Write(bytes);
+                return;
+            }
         }
-        buffer_.append(bytes);
+        std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+        used_ += bytes.size();
     }
     // Writes out what the buffer holds; false when a write failed, now or before.
     bool Flush();
@@ -28,10 +35,12 @@ public:
 private:
     static constexpr std::size_t Capacity = std::size_t{1} << 16;
     void Drain();
+    void Write(std::string_view bytes);
 
     int fd_ = -1;
     std::ostream* stream_ = nullptr;
-    std::string buffer_;
+    std::unique_ptr<char[]> buffer_ = std::make_unique<char[]>(Capacity);
+    std::size_t used_ = 0;
     int errorNumber_ = 0;
 };
 
@@ -47,7 +56,12 @@ public:
     void EndRecord(std::string_view lineEnd);
 
 private:
-    void Separate();
+    void Separate() {
+        if (!first_) {
+            sink_.Append(std::string_view(&delimiter_, 1));
+        }
+        first_ = false;
+    }
 
     ByteSink& sink_;
     char delimiter_;

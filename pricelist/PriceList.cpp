@@ -81,7 +81,8 @@ private:
     bool HeaderReadsAsOneColumn();
     bool Row();
     RowInputs InputsOf(std::span<const CsvField> fields) const;
-    void WriteDone(std::span<const CsvField> fields, const RowResult& result);
+    void WriteDone(std::span<const CsvField> fields, const RowInputs& inputs,
+                   const RowResult& result);
     void WriteFailed(std::span<const CsvField> fields, const std::string& reason);
     void Fail(std::span<const CsvField> fields, const CsvField& at, const std::string& reason);
     void Fail(std::span<const CsvField> fields, const RowError& error);
@@ -95,6 +96,7 @@ private:
     ListColumns columns_;
     std::vector<std::string> headers_;
     std::vector<std::optional<Role>> roleAt_; // of every column written, appended ones too
+    std::array<Decimal CalculationValues::*, RoleCount> values_{};
     std::unique_ptr<OutputFile> file_;
     std::unique_ptr<ByteSink> sink_;
     std::unique_ptr<CsvWriter> writer_;
@@ -146,6 +148,7 @@ bool ListRun::Start(std::ostream& out) {
     roleAt_.resize(headers_.size() + columns_.appended.size());
     for (const Role role : AllRoles) {
         roleAt_[columns_.column[IndexOf(role)]] = role;
+        values_[IndexOf(role)] = ValueOf(role);
     }
     if (job_.output) {
         file_ = std::make_unique<OutputFile>();
@@ -209,8 +212,8 @@ RowInputs ListRun::InputsOf(std::span<const CsvField> fields) const {
 
 // The row's own fields where it gave them, the figures in the columns that name them: the
 // list's own first (a row shorter than the header gets the rest), then the appended ones.
-void ListRun::WriteDone(std::span<const CsvField> fields, const RowResult& result) {
-    const RowInputs inputs = InputsOf(fields);
+void ListRun::WriteDone(std::span<const CsvField> fields, const RowInputs& inputs,
+                        const RowResult& result) {
     std::array<bool, RoleCount> asFigure{};
     for (const Role role : AllRoles) {
         const std::size_t r = IndexOf(role);
@@ -220,7 +223,7 @@ void ListRun::WriteDone(std::span<const CsvField> fields, const RowResult& resul
         const std::optional<Role> role = roleAt_[i];
         if (role && asFigure[IndexOf(*role)]) {
             scratch_.clear();
-            calculator_.AppendWritten(scratch_, result.figures.*ValueOf(*role));
+            calculator_.AppendWritten(scratch_, result.figures.*values_[IndexOf(*role)]);
             writer_->ValueField(scratch_);
         } else {
             writer_->RawField(i < fields.size() ? fields[i].raw : std::string_view());
@@ -280,7 +283,8 @@ bool ListRun::Row() {
              "more fields than the header has (" + std::to_string(headers_.size()) + ")");
         return true;
     }
-    const RowResult result = calculator_.Calculate(InputsOf(fields));
+    const RowInputs inputs = InputsOf(fields);
+    const RowResult result = calculator_.Calculate(inputs);
     if (!result.ok) {
         Fail(fields, result.error);
         return true;
@@ -289,7 +293,7 @@ bool ListRun::Row() {
         errors_.Note(fields.front().line, calculator_.Note(*result.belowAsked));
     }
     if (writing_) {
-        WriteDone(fields, result);
+        WriteDone(fields, inputs, result);
     }
     return !sink_->Failed();
 }

@@ -2,6 +2,7 @@
 
 #include "pricelist/WindowFields.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace pricelist {
@@ -204,26 +205,30 @@ void RowCalculator::AppendWritten(std::string& out, const Decimal& value) const 
         out += numbers::WrittenNumber(value.ToString(), locale_);
         return;
     }
-    // The same text as WrittenNumber gives, without its detour through code points.
-    std::int64_t cents = value.Cents();
-    if (cents < 0) {
-        out += locale_.minus;
-    }
+    // The same text as WrittenNumber gives, without its detour through code points, made in
+    // place and appended at once: the list writes four of these a row.
+    const std::int64_t cents = value.Cents();
     const std::uint64_t magnitude =
         cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-    std::uint64_t whole = magnitude / 100;
     char digits[24];
-    char* end = digits + sizeof digits;
-    char* begin = end;
+    char* const end = digits + sizeof digits;
+    char* begin = end - 2;
+    begin[0] = static_cast<char>('0' + magnitude % 100 / 10);
+    begin[1] = static_cast<char>('0' + magnitude % 10);
+    std::uint64_t whole = magnitude / 100;
     do {
         *--begin = static_cast<char>('0' + whole % 10);
         whole /= 10;
     } while (whole != 0);
-    out.append(begin, end);
-    out += locale_.decimalMark;
-    const auto hundredths = static_cast<unsigned>(magnitude % 100);
-    out += static_cast<char>('0' + hundredths / 10);
-    out += static_cast<char>('0' + hundredths % 10);
+    const std::size_t wholeLength = static_cast<std::size_t>(end - begin) - 2;
+    const std::size_t start = out.size();
+    const std::string_view minus = cents < 0 ? std::string_view(locale_.minus) : std::string_view();
+    out.resize(start + minus.size() + wholeLength + locale_.decimalMark.size() + 2);
+    char* at = out.data() + start;
+    at = std::copy(minus.begin(), minus.end(), at);
+    at = std::copy(begin, begin + wholeLength, at);
+    at = std::copy(locale_.decimalMark.begin(), locale_.decimalMark.end(), at);
+    std::copy(end - 2, end, at);
 }
 
 std::string RowCalculator::Written(const Decimal& value) const {
