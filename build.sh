@@ -6,6 +6,8 @@
 #   ./build.sh asan    the same tests under the address and undefined-behaviour sanitizers
 #   ./build.sh fuzz N  build the fuzzers and run each for N seconds (default 600)
 #   ./build.sh bench   build and run the settings-file benchmark
+#   ./build.sh bench-csv  build and time a price list of a million rows against awk, miller
+#                      and Python's decimal (bench/price_list.py)
 #   ./build.sh startup build and time the start-up against a bare Qt window (bench/startup.py)
 #   ./build.sh idle    build and count the wake-ups when idle against a bare Qt window
 #                      (bench/idle.py)
@@ -60,6 +62,10 @@ fuzz)
 bench)
     configure_and_build ci --target ini_bench
     build/ci/bench/ini_bench
+    ;;
+bench-csv)
+    configure_and_build ci --target zentavo
+    bench/price_list.py "${@:2}"
     ;;
 startup)
     configure_and_build ci --target zentavo bare_window
