@@ -221,14 +221,18 @@ void RowCalculator::AppendWritten(std::string& out, const Decimal& value) const 
         whole /= 10;
     } while (whole != 0);
     const std::size_t wholeLength = static_cast<std::size_t>(end - begin) - 2;
-    const std::size_t start = out.size();
     const std::string_view minus = cents < 0 ? std::string_view(locale_.minus) : std::string_view();
-    out.resize(start + minus.size() + wholeLength + locale_.decimalMark.size() + 2);
-    char* at = out.data() + start;
-    at = std::copy(minus.begin(), minus.end(), at);
+    const std::string_view mark = locale_.decimalMark;
+    char text[64];
+    if (minus.size() + mark.size() > sizeof text - sizeof digits) {
+        out += numbers::WrittenNumber(value.ToString(), locale_);
+        return;
+    }
+    char* at = std::copy(minus.begin(), minus.end(), text);
     at = std::copy(begin, begin + wholeLength, at);
-    at = std::copy(locale_.decimalMark.begin(), locale_.decimalMark.end(), at);
-    std::copy(end - 2, end, at);
+    at = std::copy(mark.begin(), mark.end(), at);
+    at = std::copy(end - 2, end, at);
+    out.append(text, static_cast<std::size_t>(at - text));
 }
 
 std::string RowCalculator::Written(const Decimal& value) const {
