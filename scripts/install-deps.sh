@@ -27,11 +27,13 @@ declare -A groups=(
     # fonts for the window, the opener for the website link, the bell's sound
     [run]="fonts-liberation2 fonts-comic-neue xdg-utils sound-theme-freedesktop"
     # GoogleTest's sources (libgtest-dev) also build it for the 32-bit check with multilib.
-    # weston and qt6-wayland: the Wayland tests; orca: what the screen reader says.
+    # weston and qt6-wayland: the Wayland tests; orca: what the screen reader says; mawk,
+    # gawk, miller and time: the price-list benchmark's rivals and its memory meter.
     [test]="libgtest-dev libgmock-dev libbenchmark-dev g++-multilib
             xvfb xauth xdotool openbox x11-utils weston qt6-wayland
             lintian desktop-file-utils appstream man-db mandoc shellcheck
-            dbus at-spi2-core python3 python3-pyatspi dbus-daemon orca"
+            dbus at-spi2-core python3 python3-pyatspi dbus-daemon orca
+            mawk gawk miller time"
     [fuzz]="clang libclang-rt-14-dev libfuzzer-14-dev"
     [format]="clang-format clang-tidy shellcheck"
     # arch-test lets mmdebstrap make an i386 system; gpg checks its keyring.
