@@ -79,6 +79,7 @@ public:
 
 private:
     bool HeaderReadsAsOneColumn();
+    bool EnoughInputs();
     bool Row();
     RowInputs InputsOf(std::span<const CsvField> fields) const;
     void WriteDone(std::span<const CsvField> fields, const RowInputs& inputs,
@@ -119,6 +120,28 @@ bool ListRun::HeaderReadsAsOneColumn() {
     return true;
 }
 
+// A list whose header and options cannot give any row two values is one error, not one a row.
+bool ListRun::EnoughInputs() {
+    std::string named;
+    int count = 0;
+    for (std::size_t r = 0; r < InputCount; ++r) {
+        if (columns_.column[r] < headers_.size() || job_.values[r]) {
+            named += (count++ == 0 ? "" : ", ") + std::string(LabelOf(AllRoles[r]));
+        }
+    }
+    if (count >= 2) {
+        return true;
+    }
+    const CsvField& first = reader_.Fields().front();
+    errors_.Add(
+        first.line, first.column,
+        (count == 0 ? std::string("no column gives a value") : "only " + named + " is given") +
+            ": name two columns cost, price, profit, markup or margin (or as the window "
+            "labels them), choose them with --column=ROLE=HEADER, or give a value to "
+            "every row with an option such as --margin=40");
+    return false;
+}
+
 bool ListRun::Start(std::ostream& out) {
     if (!reader_.Next()) {
         if (const auto& error = reader_.Error()) {
@@ -149,6 +172,9 @@ bool ListRun::Start(std::ostream& out) {
     for (const Role role : AllRoles) {
         roleAt_[columns_.column[IndexOf(role)]] = role;
         values_[IndexOf(role)] = ValueOf(role);
+    }
+    if (!EnoughInputs()) {
+        return false;
     }
     if (job_.output) {
         file_ = std::make_unique<OutputFile>();

@@ -185,6 +185,14 @@ TEST(PriceList, EveryErrorSaysWhereAndWhy) {
         {"ChosenHeaderMissing", chosen, "cost,price\n",
          "1:1: no column \"EK\" for --column=cost=EK\n"},
         {"Empty", Job(), "", "1:1: the list is empty: it needs a header\n"},
+        {"NoRoleNamed", Job(), "Artikel,EK,Marge\nTee,1,2\n",
+         "1:1: no column gives a value: name two columns cost, price, profit, markup or margin "
+         "(or as the window labels them), choose them with --column=ROLE=HEADER, or give a "
+         "value to every row with an option such as --margin=40\n"},
+        {"OneRoleNamed", Job(), "name,Cost Price\nTee,1\n",
+         "1:1: only Cost Price is given: name two columns cost, price, profit, markup or margin "
+         "(or as the window labels them), choose them with --column=ROLE=HEADER, or give a "
+         "value to every row with an option such as --margin=40\n"},
     };
     for (const ErrorRow& row : rows) {
         SCOPED_TRACE(row.name);
