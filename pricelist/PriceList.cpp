@@ -240,10 +240,16 @@ RowInputs ListRun::InputsOf(std::span<const CsvField> fields) const {
 // list's own first (a row shorter than the header gets the rest), then the appended ones.
 void ListRun::WriteDone(std::span<const CsvField> fields, const RowInputs& inputs,
                         const RowResult& result) {
+    // Choice: a shelf price gives the row other figures than the profit, mark-up or margin
+    // asked for; they replace the one given, so that no row shows a figure its price does not
+    // give. Only the cost price, from which the price was worked out, stays as typed.
+    const bool shelfPrice =
+        job_.rounding && inputs[IndexOf(Role::Cost)] && !inputs[IndexOf(Role::Price)];
     std::array<bool, RoleCount> asFigure{};
     for (const Role role : AllRoles) {
         const std::size_t r = IndexOf(role);
-        asFigure[r] = r >= InputCount || !inputs[r] || columns_.column[r] >= headers_.size();
+        asFigure[r] = r >= InputCount || !inputs[r] || columns_.column[r] >= headers_.size() ||
+                      (shelfPrice && role != Role::Cost);
     }
     for (std::size_t i = 0; i < roleAt_.size(); ++i) {
         const std::optional<Role> role = roleAt_[i];

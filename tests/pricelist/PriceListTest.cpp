@@ -256,12 +256,14 @@ TEST(PriceList, RoundedPricesBelowTheMarginAskedGetANoteWhenVerbose) {
     PriceListJob job = Job();
     job.rounding = pricelist::ParseRoundingRule(".99:down", job.locale, why);
     ASSERT_TRUE(job.rounding) << why;
+    // The margin each shelf price really gives takes the place of the one asked.
     const std::string list = "cost,margin\n50,43\n10,10\n";
     const std::string out = "cost,margin,price,profit,markup,cost_pct\n"
-                            "50,43.00,86.99,36.99,73.98,57.48\n"
-                            "10,10.00,10.99,0.99,9.90,90.99\n";
+                            "50,42.52,86.99,36.99,73.98,57.48\n"
+                            "10,9.01,10.99,0.99,9.90,90.99\n";
     const Outcome quiet = RunList(job, list);
     EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.out, out);
     EXPECT_EQ(quiet.err, "");
     job.verbose = true;
     const Outcome verbose = RunList(job, list);
