@@ -334,4 +334,39 @@ TEST(PriceList, AMissingInputIsNamed) {
     EXPECT_EQ(err.str(), "zentavo: missing.csv: cannot open: No such file or directory\n");
 }
 
+// Root in a directory that others can write: a file or a link of another user is theirs.
+TEST(PriceList, OutputNeverTakesAnotherUsersFileOrLink) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs root to give files to another user";
+    }
+    ScratchDirectory scratch;
+    ::chmod(".", 01777);
+    constexpr uid_t Nobody = 65534;
+    WriteFile("theirs.csv", "theirs\n");
+    ASSERT_EQ(::chown("theirs.csv", Nobody, Nobody), 0);
+    WriteFile("mine.csv", "mine\n");
+    ASSERT_EQ(::symlink("mine.csv", "their-link.csv"), 0);
+    ASSERT_EQ(::lchown("their-link.csv", Nobody, Nobody), 0);
+    struct Row {
+        const char* output;
+        const char* err;
+    } rows[] = {
+        {"theirs.csv", "zentavo: theirs.csv: belongs to another user; not replaced\n"},
+        {"their-link.csv", "zentavo: their-link.csv: a link of another user; not followed\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.output);
+        PriceListJob job = Job();
+        job.output = row.output;
+        const Outcome outcome = RunList(job, "cost,price\n80,100\n");
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, row.err);
+    }
+    EXPECT_EQ(ReadFile("theirs.csv"), "theirs\n");
+    EXPECT_EQ(ReadFile("mine.csv"), "mine\n");
+    EXPECT_TRUE(std::filesystem::is_symlink("their-link.csv"));
+    EXPECT_EQ(scratch.Listing(),
+              (std::vector<std::string>{"list.csv", "mine.csv", "their-link.csv", "theirs.csv"}));
+}
+
 } // namespace
