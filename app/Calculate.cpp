@@ -132,9 +132,9 @@ int RunCalculation(const Calculation& calculation, std::ostream& out, std::ostre
             return RefuseCommandLine(err, "--round '" + *calculation.round + "': " + why);
         }
     }
-    const int status = calculation.csv
-                           ? RunList(calculation, conventions, rounding, out, err)
-                           : RunOne(calculation, pricelist::RowCalculator(conventions, rounding),
-                                    out, err);
+    const int status =
+        calculation.csv
+            ? RunList(calculation, conventions, rounding, out, err)
+            : RunOne(calculation, pricelist::RowCalculator(conventions, rounding), out, err);
     return Finished(out, err, status);
 }

@@ -206,7 +206,7 @@ constexpr OwnOption OwnOptions[] = {
     {"verbose", 0, false, Id::Verbose},
 };
 
-// The options that only a price list takes, and those that only one calculation takes.
+// The options that only a price list takes.
 bool OnlyForAList(Id id) {
     return id == Id::Output || id == Id::Column || id == Id::Delimiter || id == Id::KeepGoing ||
            id == Id::Verbose;

@@ -1,5 +1,6 @@
 #include "pricelist/RowCalculator.h"
 
+#include "numbers/RefusalWords.h"
 #include "pricelist/WindowFields.h"
 
 #include <algorithm>
@@ -74,23 +75,23 @@ bool RowCalculator::ReadOne(Role role, std::string_view text, Decimal& value,
         error = ErrorOf(Problem::Unreadable, role, "no number given");
         return false;
     }
-    const auto cents = field.picture.Read(text, locale_, field.quantity);
-    if (!cents) {
-        if (const auto readings = field.picture.Ambiguity(text, locale_, field.quantity)) {
-            error =
-                ErrorOf(Problem::ReadsTwoWays, role,
-                        "reads two ways: type " + readings->grouped + " or " + readings->decimal);
-        } else {
-            error = ErrorOf(Problem::Unreadable, role, "not a number this field can hold");
-        }
-        return false;
+    const numbers::ReadResult read =
+        field.picture.Check(text, locale_, field.quantity, value.MaxCents());
+    if (read && value.SetCents(*read.cents)) {
+        return true;
     }
-    if (!value.SetCents(*cents)) {
-        error = ErrorOf(Problem::TooLarge, role,
-                        "too large for this field: at most " + WrittenCents(value.MaxCents()));
-        return false;
+    // The bound given keeps a number that is read within what the value holds.
+    const numbers::Refusal refusal = read ? numbers::Refusal::TooLarge : read.refusal;
+    const Problem problem = refusal == numbers::Refusal::TwoReadings ? Problem::ReadsTwoWays
+                            : refusal == numbers::Refusal::TooLarge  ? Problem::TooLarge
+                                                                     : Problem::Unreadable;
+    std::string reason =
+        (read ? numbers::RefusalWords(refusal) : numbers::RefusalWords(read)).toStdString();
+    if (problem == Problem::TooLarge) {
+        reason += ": at most " + WrittenCents(value.MaxCents());
     }
-    return true;
+    error = ErrorOf(problem, role, std::move(reason));
+    return false;
 }
 
 int RowCalculator::Read(const RowInputs& inputs, CalculationValues& values, RowError& error) const {

@@ -144,7 +144,7 @@ const Row CRows[] = {
      "",
      std::nullopt,
      Problem::InputCount},
-    {"ThirdDecimalIsRefused", {.cost = "1.005", .price = "2"}, "", Role::Cost, Problem::Unreadable},
+    {"ThirdDecimalIsRefused", {.cost = "0.125", .price = "2"}, "", Role::Cost, Problem::Unreadable},
     {"AWordIsRefused", {.cost = "ten", .price = "2"}, "", Role::Cost, Problem::Unreadable},
     {"AnEmptyGivenTextIsRefused", {.cost = "", .price = "2"}, "", Role::Cost, Problem::Unreadable},
     {"CommaThousandsReadTwoWaysInC",
