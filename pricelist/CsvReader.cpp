@@ -102,7 +102,8 @@ bool CsvReader::Next() {
         return false;
     }
     recordLine_ = line_;
-    if (!ReadRecord()) {
+    // A read that failed inside the record leaves it cut short: no record.
+    if (!ReadRecord() || error_) {
         return false;
     }
     Publish();

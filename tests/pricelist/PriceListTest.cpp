@@ -324,14 +324,25 @@ TEST(PriceList, OutputFollowsOnlyLinksThatLeadSomewhere) {
               (std::vector<std::string>{"dangling.csv", "list.csv", "out.csv", "real.csv"}));
 }
 
-TEST(PriceList, AMissingInputIsNamed) {
+TEST(PriceList, AnInputThatCannotBeReadIsNamed) {
     ScratchDirectory scratch;
-    PriceListJob job = Job();
-    job.input = "missing.csv";
-    std::ostringstream out;
-    std::ostringstream err;
-    EXPECT_EQ(pricelist::RunPriceList(job, out, err), 1);
-    EXPECT_EQ(err.str(), "zentavo: missing.csv: cannot open: No such file or directory\n");
+    const struct {
+        const char* input;
+        const char* err;
+    } rows[] = {
+        {"missing.csv", "zentavo: missing.csv: cannot open: No such file or directory\n"},
+        {".", "zentavo: .:1:1: cannot read: Is a directory\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.input);
+        PriceListJob job = Job();
+        job.input = row.input;
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(pricelist::RunPriceList(job, out, err), 1);
+        EXPECT_EQ(err.str(), row.err);
+        EXPECT_EQ(out.str(), "");
+    }
 }
 
 // Root in a directory that others can write: a file or a link of another user is theirs.
