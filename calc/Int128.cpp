@@ -25,21 +25,6 @@ void MultiplyWide(std::uint64_t a, std::uint64_t b, std::uint64_t& high,
 
 } // namespace
 
-Int128 Int128::operator-() const noexcept {
-    return Int128(0) - *this;
-}
-
-Int128 operator+(const Int128& a, const Int128& b) noexcept {
-    const std::uint64_t low = a.low_ + b.low_;
-    const std::uint64_t carry = low < a.low_ ? 1 : 0;
-    return Int128(a.high_ + b.high_ + carry, low);
-}
-
-Int128 operator-(const Int128& a, const Int128& b) noexcept {
-    const std::uint64_t borrow = a.low_ < b.low_ ? 1 : 0;
-    return Int128(a.high_ - b.high_ - borrow, a.low_ - b.low_);
-}
-
 #ifndef __SIZEOF_INT128__
 Int128 operator*(const Int128& a, const Int128& b) noexcept {
     std::uint64_t high = 0;

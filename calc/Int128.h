@@ -22,9 +22,17 @@ public:
 
     constexpr bool Negative() const noexcept { return (high_ >> 63) != 0; }
 
-    Int128 operator-() const noexcept;
-    friend Int128 operator+(const Int128& a, const Int128& b) noexcept;
-    friend Int128 operator-(const Int128& a, const Int128& b) noexcept;
+    // Inline: fractions make several of these for every figure.
+    Int128 operator-() const noexcept { return Int128(0) - *this; }
+    friend Int128 operator+(const Int128& a, const Int128& b) noexcept {
+        const std::uint64_t low = a.low_ + b.low_;
+        const std::uint64_t carry = low < a.low_ ? 1 : 0;
+        return Int128(a.high_ + b.high_ + carry, low);
+    }
+    friend Int128 operator-(const Int128& a, const Int128& b) noexcept {
+        const std::uint64_t borrow = a.low_ < b.low_ ? 1 : 0;
+        return Int128(a.high_ - b.high_ - borrow, a.low_ - b.low_);
+    }
 #ifdef __SIZEOF_INT128__
     // Where the compiler has a 128-bit type, its product, inline: the hot path of fractions.
     friend Int128 operator*(const Int128& a, const Int128& b) noexcept {
