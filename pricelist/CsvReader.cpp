@@ -22,15 +22,20 @@ CsvReader::CsvReader(int fd, char delimiter) : fd_(fd), delimiter_(delimiter) {
     buffer_.resize(BufferBytes);
 }
 
-// Makes at least `count` unread bytes available, unless the input ends first.
+// Makes at least `count` unread bytes available, unless the input ends first. The bytes of
+// the record being read stay: they move to the front, and the buffer grows for a long record.
 bool CsvReader::Fill(std::size_t count) {
     while (filled_ - position_ < count) {
         if (endOfInput_ || error_) {
             return false;
         }
-        std::memmove(buffer_.data(), buffer_.data() + position_, filled_ - position_);
-        filled_ -= position_;
-        position_ = 0;
+        std::memmove(buffer_.data(), buffer_.data() + recordStart_, filled_ - recordStart_);
+        filled_ -= recordStart_;
+        position_ -= recordStart_;
+        recordStart_ = 0;
+        if (filled_ == buffer_.size()) {
+            buffer_.resize(buffer_.size() * 2);
+        }
         const ssize_t got = ::read(fd_, buffer_.data() + filled_, buffer_.size() - filled_);
         if (got > 0) {
             filled_ += static_cast<std::size_t>(got);
@@ -80,22 +85,13 @@ bool CsvReader::Next() {
     if (!started_) {
         started_ = true;
         // The mark is taken only whole; a part of one is text.
-        static constexpr char Bom[] = "\xEF\xBB\xBF";
-        if (Peek() == 0xEF) {
-            std::size_t matched = 0;
-            while (matched < 3 && Peek() == static_cast<unsigned char>(Bom[matched])) {
-                raw_.push_back(static_cast<char>(Take()));
-                ++matched;
-            }
-            bom_ = matched == 3;
-            if (bom_) {
-                raw_.clear();
-                column_ = 1;
-            }
+        if (Peek() == 0xEF && Peek(1) == 0xBB && Peek(2) == 0xBF) {
+            position_ += 3;
+            bom_ = true;
         }
-    } else {
-        raw_.clear();
     }
+    recordStart_ = position_;
+    recordLength_ = 0;
     values_.clear();
     marks_.clear();
     if (Peek() == EndOfInput) {
@@ -110,22 +106,20 @@ bool CsvReader::Next() {
     return true;
 }
 
-// One record, up to and with its line end. raw_ may already hold bytes of a partial mark.
+// One record, up to and with its line end.
 bool CsvReader::ReadRecord() {
     while (true) {
-        // The first field starts with the bytes of a mark that was not a whole one.
-        const std::size_t begin = marks_.empty() ? 0 : raw_.size();
-        FieldMarks field{begin, 0, 0, 0, false, line_, marks_.empty() ? 1 : column_};
-        const bool quoted = Peek() == '"' && raw_.size() == begin;
-        if (!(quoted ? ReadQuoted(field) : ReadUnquoted(field))) {
+        FieldMarks field{Offset(), 0, 0, 0, false, line_, column_};
+        if (!(Peek() == '"' ? ReadQuoted(field) : ReadUnquoted(field))) {
             return false;
         }
         marks_.push_back(field);
         const int c = Peek();
         if (c == delimiter_) {
-            raw_.push_back(static_cast<char>(Take()));
+            Take();
             continue;
         }
+        recordLength_ = Offset();
         if (c == '\r') {
             Take();
             Take(); // the LF that makes the CR a line end
@@ -142,7 +136,7 @@ bool CsvReader::ReadRecord() {
 
 bool CsvReader::ReadUnquoted(FieldMarks& field) {
     while (Peek() != EndOfInput) {
-        // The run of plain bytes in the buffer, taken at once.
+        // The run of plain bytes in the buffer, passed at once.
         const char* begin = buffer_.data() + position_;
         const char* end = buffer_.data() + filled_;
         const char* stop = begin;
@@ -151,13 +145,11 @@ bool CsvReader::ReadUnquoted(FieldMarks& field) {
             characters += ContinuationByte(static_cast<unsigned char>(*stop)) ? 0 : 1;
             ++stop;
         }
-        const auto length = static_cast<std::size_t>(stop - begin);
-        if (raw_.size() + length > MaxRecordBytes) {
+        position_ += static_cast<std::size_t>(stop - begin);
+        column_ += characters;
+        if (Offset() > MaxRecordBytes) {
             return Fail(recordLine_, 1, "a row longer than 1 MiB");
         }
-        raw_.append(begin, length);
-        position_ += length;
-        column_ += characters;
         if (stop == end) {
             continue;
         }
@@ -165,33 +157,30 @@ bool CsvReader::ReadUnquoted(FieldMarks& field) {
         if (*stop != '\r' || Peek(1) == '\n') {
             break;
         }
-        raw_.push_back(static_cast<char>(Take()));
+        Take();
     }
-    field.rawEnd = raw_.size();
-    field.valueBegin = field.rawBegin;
-    field.valueEnd = field.rawEnd;
+    field.rawEnd = Offset();
     return true;
 }
 
 bool CsvReader::ReadQuoted(FieldMarks& field) {
     field.quoted = true;
     field.valueBegin = values_.size();
-    raw_.push_back(static_cast<char>(Take()));
+    Take();
     while (true) {
-        if (raw_.size() >= MaxRecordBytes) {
+        if (Offset() > MaxRecordBytes) {
             return Fail(field.line, field.column, "a quoted field that does not end");
         }
         const int c = Take();
         if (c == EndOfInput) {
             return Fail(field.line, field.column, "a quoted field that does not end");
         }
-        raw_.push_back(static_cast<char>(c));
         if (c != '"') {
             values_.push_back(static_cast<char>(c));
             continue;
         }
         if (Peek() == '"') {
-            raw_.push_back(static_cast<char>(Take()));
+            Take();
             values_.push_back('"');
             continue;
         }
@@ -202,15 +191,16 @@ bool CsvReader::ReadQuoted(FieldMarks& field) {
         !(next == '\r' && Peek(1) == '\n')) {
         return Fail(line_, column_, "text after the closing quote of a field");
     }
-    field.rawEnd = raw_.size();
+    field.rawEnd = Offset();
     field.valueEnd = values_.size();
     return true;
 }
 
 void CsvReader::Publish() {
     fields_.clear();
+    const char* record = buffer_.data() + recordStart_;
     for (const FieldMarks& m : marks_) {
-        const std::string_view raw(raw_.data() + m.rawBegin, m.rawEnd - m.rawBegin);
+        const std::string_view raw(record + m.rawBegin, m.rawEnd - m.rawBegin);
         const std::string_view value =
             m.quoted ? std::string_view(values_.data() + m.valueBegin, m.valueEnd - m.valueBegin)
                      : raw;

@@ -24,8 +24,9 @@ struct CsvError {
     std::string reason;
 };
 
-// Reads comma-separated records from a file descriptor, one at a time, through a buffer of
-// fixed size: memory stays flat whatever the length of the input.
+// Reads comma-separated records from a file descriptor, one at a time, through a buffer that
+// holds at least the record being read (at most twice MaxRecordBytes): memory stays flat
+// whatever the length of the input. A record's views stay valid until the next Next.
 //
 // Rules: a field that starts with a quote is quoted and ends at the next lone quote; inside it
 // the delimiter, line ends and doubled quotes ("" for ") are text. A quote inside a field that
@@ -49,14 +50,15 @@ public:
 
     std::span<const CsvField> Fields() const { return fields_; }
     // The record's bytes without its line end, and that line end ("\r\n", "\n" or "").
-    std::string_view Raw() const { return raw_; }
+    std::string_view Raw() const { return {buffer_.data() + recordStart_, recordLength_}; }
     std::string_view LineEnd() const { return lineEnd_; }
     int Line() const { return recordLine_; }
-    bool IsEmptyLine() const { return raw_.empty() && !marks_.front().quoted; }
+    bool IsEmptyLine() const { return recordLength_ == 0 && !marks_.front().quoted; }
     bool HadByteOrderMark() const { return bom_; }
     const std::optional<CsvError>& Error() const { return error_; }
 
 private:
+    // Offsets from the record's start (raw) or into values_ (a quoted field's value).
     struct FieldMarks {
         std::size_t rawBegin, rawEnd, valueBegin, valueEnd;
         bool quoted;
@@ -71,6 +73,7 @@ private:
     bool ReadUnquoted(FieldMarks& field);
     bool Fail(int line, int column, std::string reason);
     void Publish();
+    std::size_t Offset() const { return position_ - recordStart_; }
 
     int fd_;
     char delimiter_;
@@ -84,7 +87,8 @@ private:
     int line_ = 1;
     int column_ = 1;
     int recordLine_ = 0;
-    std::string raw_;
+    std::size_t recordStart_ = 0;  // where the record's bytes begin in the buffer
+    std::size_t recordLength_ = 0; // without its line end
     std::string values_;
     std::string_view lineEnd_;
     std::vector<FieldMarks> marks_;
