@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <initializer_list>
 #include <utility>
@@ -500,33 +501,81 @@ ReadResult Refused(Refusal why) {
     return {.cents = std::nullopt, .refusal = why, .readings = std::nullopt};
 }
 
-// The form that lists hold in bulk: an optional minus, Latin digits and up to two decimals
-// after the locale's own decimal mark when that is a point or a comma ("1234.50", "-7",
-// "12,5" in German). No rule above reads such a text otherwise (it has no group mark, no
-// sign or currency to take off, and no three decimals to read two ways), so it is read here
+// The form that lists hold in bulk: an optional minus, digits (Latin or the locale's own, one
+// kind) and up to two decimals after the locale's own decimal mark ("1234.50", "-7", "12,5" in
+// German, "١٢٫٥" in Egypt). No rule above reads such a text otherwise (it has no group mark,
+// no currency to take off, and no three decimals to read two ways), so it is read here
 // without decoding; anything else, or nothing, goes the whole way.
-std::optional<std::int64_t> PlainCents(std::string_view text, const NumberConventions& locale,
-                                       bool isSigned) {
-    const bool negative = isSigned && !text.empty() && text.front() == '-';
-    if (negative) {
-        text.remove_prefix(1);
+bool TakePrefix(std::string_view& text, std::string_view prefix) {
+    if (prefix.empty() || !text.starts_with(prefix)) {
+        return false;
     }
+    text.remove_prefix(prefix.size());
+    return true;
+}
+
+// `text` with its digits as Latin ones and its decimal mark as a point, if that is all it
+// holds and its digits are of one kind.
+std::optional<std::string_view> PlainForm(std::string_view text, const NumberConventions& locale,
+                                          std::span<char> plain) {
+    const std::string_view zero = locale.zeroDigit;
+    // The locale's ten digits differ only in their last byte, from the zero's on.
+    const bool ownDigits =
+        zero.size() > 1 && zero.size() <= 4 && static_cast<unsigned char>(zero.back()) + 9 <= 0xBF;
     const std::string_view mark = locale.decimalMark;
-    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    std::size_t wholeDigits = 0;
-    while (wholeDigits < text.size() && isDigit(text[wholeDigits])) {
-        ++wholeDigits;
+    // A point, a comma, or one other character (its UTF-8 length from its first byte).
+    const auto lead = mark.empty() ? 0u : static_cast<unsigned char>(mark.front());
+    const std::size_t markLength = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    const bool oneMark =
+        mark == "." || mark == "," || (markLength > 0 && mark.size() == markLength);
+    std::size_t length = 0;
+    bool latin = false;
+    bool own = false;
+    bool marked = false;
+    while (!text.empty() && length < plain.size()) {
+        const char c = text.front();
+        if (c >= '0' && c <= '9') {
+            latin = true;
+            plain[length++] = c;
+            text.remove_prefix(1);
+            continue;
+        }
+        const int digit = ownDigits && text.size() >= zero.size() &&
+                                  text.substr(0, zero.size() - 1) == zero.substr(0, zero.size() - 1)
+                              ? static_cast<unsigned char>(text[zero.size() - 1]) -
+                                    static_cast<unsigned char>(zero.back())
+                              : -1;
+        if (digit >= 0 && digit <= 9) {
+            own = true;
+            plain[length++] = static_cast<char>('0' + digit);
+            text.remove_prefix(zero.size());
+        } else if (oneMark && !marked && TakePrefix(text, mark)) {
+            marked = true;
+            plain[length++] = '.';
+        } else {
+            return std::nullopt;
+        }
     }
-    const std::size_t markAt = wholeDigits < text.size() ? wholeDigits : std::string_view::npos;
-    const std::size_t decimals = markAt == std::string_view::npos ? 0 : text.size() - markAt - 1;
-    if (wholeDigits == 0 || (mark != "." && mark != ",") ||
-        (markAt != std::string_view::npos &&
-         (text[markAt] != mark.front() || decimals == 0 || decimals > 2 ||
-          !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(markAt) + 1, text.end(),
-                       isDigit)))) {
+    if (!text.empty() || (latin && own)) {
         return std::nullopt;
     }
-    std::string_view whole = text.substr(0, wholeDigits);
+    return std::string_view(plain.data(), length);
+}
+
+std::optional<std::int64_t> PlainCents(std::string_view text, const NumberConventions& locale,
+                                       bool isSigned) {
+    const bool negative = isSigned && (TakePrefix(text, "-") || TakePrefix(text, locale.minus));
+    std::array<char, 24> buffer{};
+    const auto plain = PlainForm(text, locale, buffer);
+    if (!plain) {
+        return std::nullopt;
+    }
+    const std::size_t wholeDigits = std::min(plain->find('.'), plain->size());
+    const std::size_t decimals = wholeDigits < plain->size() ? plain->size() - wholeDigits - 1 : 0;
+    if (wholeDigits == 0 || (wholeDigits < plain->size() && (decimals == 0 || decimals > 2))) {
+        return std::nullopt;
+    }
+    std::string_view whole = plain->substr(0, wholeDigits);
     while (whole.size() > 1 && whole.front() == '0') {
         whole.remove_prefix(1);
     }
@@ -538,7 +587,7 @@ std::optional<std::int64_t> PlainCents(std::string_view text, const NumberConven
         cents = cents * 10 + (c - '0');
     }
     for (std::size_t i = 0; i < 2; ++i) {
-        cents = cents * 10 + (i < decimals ? text[markAt + 1 + i] - '0' : 0);
+        cents = cents * 10 + (i < decimals ? (*plain)[wholeDigits + 1 + i] - '0' : 0);
     }
     return negative ? -cents : cents;
 }

@@ -564,10 +564,24 @@ TEST(NumericPicture, PlainTextsReadAsTheWholeReaderReadsThem) {
             }
         }
     }
-    for (const char* name : {"C", "en_US", "de_DE", "fr_FR", "de_CH", "ar_EG", "hi_IN"}) {
+    for (const char* name :
+         {"C", "en_US", "de_DE", "fr_FR", "de_CH", "ar_EG", "hi_IN", "fa_IR", "bn_BD", "mr_IN"}) {
         const auto locale = ConventionsOf(QLocale(QString::fromLatin1(name)));
+        // The same texts in the locale's own digits, marks and minus, and with digits mixed.
+        std::vector<std::string> all = texts;
+        for (const std::string& text : texts) {
+            std::string own;
+            for (const char c : text) {
+                own += c == '.'               ? locale.decimalMark
+                       : c == '-'             ? locale.minus
+                       : c >= '0' && c <= '9' ? numbers::WrittenNumber(std::string(1, c), locale)
+                                              : std::string(1, c);
+            }
+            all.push_back(own);
+            all.push_back("1" + own);
+        }
         for (const NumericPicture& picture : {*isSigned, *isUnsigned}) {
-            for (const std::string& text : texts) {
+            for (const std::string& text : all) {
                 for (const std::int64_t bound : {std::int64_t{9999999}, std::int64_t{-1}}) {
                     SCOPED_TRACE(std::string(name) + " \"" + text + "\"");
                     const auto utf8 = bound < 0 ? picture.Check(text, locale, Amount)
