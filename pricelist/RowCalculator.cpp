@@ -201,8 +201,33 @@ RowResult RowCalculator::Calculate(const RowInputs& inputs) const {
     return result;
 }
 
+namespace {
+
+// Where the locale's ten digits differ only in their last byte, from the zero's on (Latin,
+// Arabic-Indic, Devanagari ...), each is written by changing that byte.
+bool DigitsByLastByte(std::string_view zero) {
+    return !zero.empty() && zero.size() <= 4 &&
+           static_cast<unsigned char>(zero.back()) + 9 <= (zero.size() == 1 ? 0x7F : 0xBF);
+}
+
+// `plain` (Latin digits) with each digit written as `zero`'s digits are; false if it does
+// not fit.
+bool AppendDigits(std::string_view plain, std::string_view zero, char*& at, const char* end) {
+    if (static_cast<std::size_t>(end - at) < plain.size() * zero.size()) {
+        return false;
+    }
+    for (const char c : plain) {
+        at = std::copy(zero.begin(), zero.end() - 1, at);
+        *at++ = static_cast<char>(static_cast<unsigned char>(zero.back()) + (c - '0'));
+    }
+    return true;
+}
+
+} // namespace
+
 void RowCalculator::AppendWritten(std::string& out, const Decimal& value) const {
-    if (!latinDigits_) {
+    const std::string_view zero = latinDigits_ ? std::string_view("0") : locale_.zeroDigit;
+    if (!DigitsByLastByte(zero)) {
         out += numbers::WrittenNumber(value.ToString(), locale_);
         return;
     }
@@ -221,18 +246,23 @@ void RowCalculator::AppendWritten(std::string& out, const Decimal& value) const 
         *--begin = static_cast<char>('0' + whole % 10);
         whole /= 10;
     } while (whole != 0);
-    const std::size_t wholeLength = static_cast<std::size_t>(end - begin) - 2;
     const std::string_view minus = cents < 0 ? std::string_view(locale_.minus) : std::string_view();
     const std::string_view mark = locale_.decimalMark;
-    char text[64];
-    if (minus.size() + mark.size() > sizeof text - sizeof digits) {
+    // Room for a sign and a mark of a few characters and 20 digits of up to four bytes each.
+    char text[160];
+    const char* const textEnd = text + sizeof text;
+    if (minus.size() + mark.size() > 64) {
         out += numbers::WrittenNumber(value.ToString(), locale_);
         return;
     }
     char* at = std::copy(minus.begin(), minus.end(), text);
-    at = std::copy(begin, begin + wholeLength, at);
+    const std::string_view wholeDigits(begin, static_cast<std::size_t>(end - 2 - begin));
+    if (!AppendDigits(wholeDigits, zero, at, textEnd)) {
+        out += numbers::WrittenNumber(value.ToString(), locale_);
+        return;
+    }
     at = std::copy(mark.begin(), mark.end(), at);
-    at = std::copy(end - 2, end, at);
+    AppendDigits(std::string_view(end - 2, 2), zero, at, textEnd);
     out.append(text, static_cast<std::size_t>(at - text));
 }
 
