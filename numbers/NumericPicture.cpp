@@ -514,6 +514,21 @@ bool TakePrefix(std::string_view& text, std::string_view prefix) {
     return true;
 }
 
+// The value of the locale's own digit at the front of `text`, or -1.
+int OwnDigit(std::string_view text, std::string_view zero) {
+    if (text.size() < zero.size()) {
+        return -1;
+    }
+    for (std::size_t i = 0; i + 1 < zero.size(); ++i) {
+        if (text[i] != zero[i]) {
+            return -1;
+        }
+    }
+    const int digit =
+        static_cast<unsigned char>(text[zero.size() - 1]) - static_cast<unsigned char>(zero.back());
+    return digit >= 0 && digit <= 9 ? digit : -1;
+}
+
 // `text` with its digits as Latin ones and its decimal mark as a point, if that is all it
 // holds and its digits are of one kind.
 std::optional<std::string_view> PlainForm(std::string_view text, const NumberConventions& locale,
@@ -538,20 +553,13 @@ std::optional<std::string_view> PlainForm(std::string_view text, const NumberCon
             latin = true;
             plain[length++] = c;
             text.remove_prefix(1);
-            continue;
-        }
-        const int digit = ownDigits && text.size() >= zero.size() &&
-                                  text.substr(0, zero.size() - 1) == zero.substr(0, zero.size() - 1)
-                              ? static_cast<unsigned char>(text[zero.size() - 1]) -
-                                    static_cast<unsigned char>(zero.back())
-                              : -1;
-        if (digit >= 0 && digit <= 9) {
+        } else if (oneMark && !marked && c == mark.front() && TakePrefix(text, mark)) {
+            marked = true;
+            plain[length++] = '.';
+        } else if (const int digit = ownDigits ? OwnDigit(text, zero) : -1; digit >= 0) {
             own = true;
             plain[length++] = static_cast<char>('0' + digit);
             text.remove_prefix(zero.size());
-        } else if (oneMark && !marked && TakePrefix(text, mark)) {
-            marked = true;
-            plain[length++] = '.';
         } else {
             return std::nullopt;
         }
@@ -564,7 +572,12 @@ std::optional<std::string_view> PlainForm(std::string_view text, const NumberCon
 
 std::optional<std::int64_t> PlainCents(std::string_view text, const NumberConventions& locale,
                                        bool isSigned) {
-    const bool negative = isSigned && (TakePrefix(text, "-") || TakePrefix(text, locale.minus));
+    const bool hyphen = !text.empty() && text.front() == '-';
+    const bool negative =
+        isSigned && (hyphen || (locale.minus.size() > 1 && TakePrefix(text, locale.minus)));
+    if (isSigned && hyphen) {
+        text.remove_prefix(1);
+    }
     std::array<char, 24> buffer{};
     const auto plain = PlainForm(text, locale, buffer);
     if (!plain) {

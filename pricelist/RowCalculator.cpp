@@ -210,17 +210,15 @@ bool DigitsByLastByte(std::string_view zero) {
            static_cast<unsigned char>(zero.back()) + 9 <= (zero.size() == 1 ? 0x7F : 0xBF);
 }
 
-// `plain` (Latin digits) with each digit written as `zero`'s digits are; false if it does
-// not fit.
-bool AppendDigits(std::string_view plain, std::string_view zero, char*& at, const char* end) {
-    if (static_cast<std::size_t>(end - at) < plain.size() * zero.size()) {
-        return false;
-    }
+// `plain` (Latin digits) with each digit written as `zero`'s digits are, as far as it fits.
+void AppendDigits(std::string_view plain, std::string_view zero, char*& at, const char* end) {
     for (const char c : plain) {
+        if (static_cast<std::size_t>(end - at) < zero.size()) {
+            return;
+        }
         at = std::copy(zero.begin(), zero.end() - 1, at);
         *at++ = static_cast<char>(static_cast<unsigned char>(zero.back()) + (c - '0'));
     }
-    return true;
 }
 
 } // namespace
@@ -257,12 +255,15 @@ void RowCalculator::AppendWritten(std::string& out, const Decimal& value) const 
     }
     char* at = std::copy(minus.begin(), minus.end(), text);
     const std::string_view wholeDigits(begin, static_cast<std::size_t>(end - 2 - begin));
-    if (!AppendDigits(wholeDigits, zero, at, textEnd)) {
-        out += numbers::WrittenNumber(value.ToString(), locale_);
-        return;
+    if (latinDigits_) {
+        at = std::copy(wholeDigits.begin(), wholeDigits.end(), at);
+        at = std::copy(mark.begin(), mark.end(), at);
+        at = std::copy(end - 2, end, at);
+    } else {
+        AppendDigits(wholeDigits, zero, at, textEnd);
+        at = std::copy(mark.begin(), mark.end(), at);
+        AppendDigits(std::string_view(end - 2, 2), zero, at, textEnd);
     }
-    at = std::copy(mark.begin(), mark.end(), at);
-    AppendDigits(std::string_view(end - 2, 2), zero, at, textEnd);
     out.append(text, static_cast<std::size_t>(at - text));
 }
 
