@@ -501,11 +501,6 @@ ReadResult Refused(Refusal why) {
     return {.cents = std::nullopt, .refusal = why, .readings = std::nullopt};
 }
 
-// The form that lists hold in bulk: an optional minus, digits (Latin or the locale's own, one
-// kind) and up to two decimals after the locale's own decimal mark ("1234.50", "-7", "12,5" in
-// German, "١٢٫٥" in Egypt). No rule above reads such a text otherwise (it has no group mark,
-// no currency to take off, and no three decimals to read two ways), so it is read here
-// without decoding; anything else, or nothing, goes the whole way.
 bool TakePrefix(std::string_view& text, std::string_view prefix) {
     if (prefix.empty() || !text.starts_with(prefix)) {
         return false;
@@ -529,47 +524,40 @@ int OwnDigit(std::string_view text, std::string_view zero) {
     return digit >= 0 && digit <= 9 ? digit : -1;
 }
 
-// `text` with its digits as Latin ones and its decimal mark as a point, if that is all it
-// holds and its digits are of one kind.
-std::optional<std::string_view> PlainForm(std::string_view text, const NumberConventions& locale,
-                                          std::span<char> plain) {
-    const std::string_view zero = locale.zeroDigit;
-    // The locale's ten digits differ only in their last byte, from the zero's on.
-    const bool ownDigits =
-        zero.size() > 1 && zero.size() <= 4 && static_cast<unsigned char>(zero.back()) + 9 <= 0xBF;
-    const std::string_view mark = locale.decimalMark;
-    // A point, a comma, or one other character (its UTF-8 length from its first byte).
+// Whether `mark` is a point, a comma or one other character (its UTF-8 length from its first
+// byte), which the plain road can take as the decimal mark.
+bool OneCharacterMark(std::string_view mark) {
     const auto lead = mark.empty() ? 0u : static_cast<unsigned char>(mark.front());
-    const std::size_t markLength = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    const bool oneMark =
-        mark == "." || mark == "," || (markLength > 0 && mark.size() == markLength);
-    std::size_t length = 0;
-    bool latin = false;
-    bool own = false;
-    bool marked = false;
-    while (!text.empty() && length < plain.size()) {
-        const char c = text.front();
-        if (c >= '0' && c <= '9') {
-            latin = true;
-            plain[length++] = c;
-            text.remove_prefix(1);
-        } else if (oneMark && !marked && c == mark.front() && TakePrefix(text, mark)) {
-            marked = true;
-            plain[length++] = '.';
-        } else if (const int digit = ownDigits ? OwnDigit(text, zero) : -1; digit >= 0) {
-            own = true;
-            plain[length++] = static_cast<char>('0' + digit);
-            text.remove_prefix(zero.size());
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!text.empty() || (latin && own)) {
-        return std::nullopt;
-    }
-    return std::string_view(plain.data(), length);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    return mark == "." || mark == "," || (length > 0 && mark.size() == length);
 }
 
+// The number's units in one pass over its bytes: whole digits, then at most two decimals.
+struct PlainDigits {
+    std::int64_t units = 0;
+    int whole = 0;
+    int significant = 0;
+    int decimals = -1; // no mark yet
+    bool latin = false;
+    bool own = false;
+
+    bool Add(int digit) {
+        units = units * 10 + digit;
+        if (decimals >= 0) {
+            return ++decimals <= 2;
+        }
+        ++whole;
+        significant += significant > 0 || digit != 0 ? 1 : 0;
+        // Far beyond any bound value; the whole reader refuses such a number too.
+        return significant <= 15;
+    }
+};
+
+// The form that lists hold in bulk: an optional minus, digits (Latin or the locale's own, one
+// kind) and up to two decimals after the locale's own decimal mark ("1234.50", "-7", "12,5" in
+// German, "١٢٫٥" in Egypt). No rule above reads such a text otherwise (it has no group mark,
+// no currency to take off, and no three decimals to read two ways), so it is read here
+// without decoding; anything else, or nothing, goes the whole way.
 std::optional<std::int64_t> PlainCents(std::string_view text, const NumberConventions& locale,
                                        bool isSigned) {
     const bool hyphen = !text.empty() && text.front() == '-';
@@ -578,31 +566,41 @@ std::optional<std::int64_t> PlainCents(std::string_view text, const NumberConven
     if (isSigned && hyphen) {
         text.remove_prefix(1);
     }
-    std::array<char, 24> buffer{};
-    const auto plain = PlainForm(text, locale, buffer);
-    if (!plain) {
+    const std::string_view zero = locale.zeroDigit;
+    // The locale's ten digits differ only in their last byte, from the zero's on.
+    const bool ownDigits =
+        zero.size() > 1 && zero.size() <= 4 && static_cast<unsigned char>(zero.back()) + 9 <= 0xBF;
+    const std::string_view mark = locale.decimalMark;
+    const bool markTaken = OneCharacterMark(mark);
+    PlainDigits number;
+    while (!text.empty()) {
+        const char c = text.front();
+        int digit = -1;
+        if (c >= '0' && c <= '9') {
+            digit = c - '0';
+            number.latin = true;
+            text.remove_prefix(1);
+        } else if (markTaken && number.decimals < 0 && c == mark.front() &&
+                   TakePrefix(text, mark)) {
+            number.decimals = 0;
+            continue;
+        } else if (ownDigits && (digit = OwnDigit(text, zero)) >= 0) {
+            number.own = true;
+            text.remove_prefix(zero.size());
+        } else {
+            return std::nullopt;
+        }
+        if (!number.Add(digit)) {
+            return std::nullopt;
+        }
+    }
+    if (number.whole == 0 || number.decimals == 0 || (number.latin && number.own)) {
         return std::nullopt;
     }
-    const std::size_t wholeDigits = std::min(plain->find('.'), plain->size());
-    const std::size_t decimals = wholeDigits < plain->size() ? plain->size() - wholeDigits - 1 : 0;
-    if (wholeDigits == 0 || (wholeDigits < plain->size() && (decimals == 0 || decimals > 2))) {
-        return std::nullopt;
+    for (int d = std::max(number.decimals, 0); d < 2; ++d) {
+        number.units *= 10;
     }
-    std::string_view whole = plain->substr(0, wholeDigits);
-    while (whole.size() > 1 && whole.front() == '0') {
-        whole.remove_prefix(1);
-    }
-    if (whole.size() > 15) {
-        return std::nullopt;
-    }
-    std::int64_t cents = 0;
-    for (const char c : whole) {
-        cents = cents * 10 + (c - '0');
-    }
-    for (std::size_t i = 0; i < 2; ++i) {
-        cents = cents * 10 + (i < decimals ? (*plain)[wholeDigits + 1 + i] - '0' : 0);
-    }
-    return negative ? -cents : cents;
+    return negative ? -number.units : number.units;
 }
 
 } // namespace
