@@ -98,6 +98,7 @@ private:
     std::vector<std::string> headers_;
     std::vector<std::optional<Role>> roleAt_; // of every column written, appended ones too
     std::array<Decimal CalculationValues::*, RoleCount> values_{};
+    bool figuresNeedQuotes_ = true; // a figure may hold the delimiter (a decimal comma)
     std::unique_ptr<OutputFile> file_;
     std::unique_ptr<ByteSink> sink_;
     std::unique_ptr<CsvWriter> writer_;
@@ -176,6 +177,11 @@ bool ListRun::Start(std::ostream& out) {
     if (!EnoughInputs()) {
         return false;
     }
+    // Figures are digits, a minus and a decimal mark: looked at once, not in every row.
+    const std::string marks =
+        job_.locale.minus + job_.locale.decimalMark + job_.locale.zeroDigit + "0123456789";
+    figuresNeedQuotes_ =
+        marks.find_first_of(std::string{delimiter_, '"', '\r', '\n'}) != std::string::npos;
     if (job_.output) {
         file_ = std::make_unique<OutputFile>();
         std::string problem;
@@ -256,7 +262,11 @@ void ListRun::WriteDone(std::span<const CsvField> fields, const RowInputs& input
         if (role && asFigure[IndexOf(*role)]) {
             scratch_.clear();
             calculator_.AppendWritten(scratch_, result.figures.*values_[IndexOf(*role)]);
-            writer_->ValueField(scratch_);
+            if (figuresNeedQuotes_) {
+                writer_->ValueField(scratch_);
+            } else {
+                writer_->RawField(scratch_);
+            }
         } else {
             writer_->RawField(i < fields.size() ? fields[i].raw : std::string_view());
         }

@@ -84,6 +84,8 @@ TEST(PriceList, WritesTheListBackWithItsFigures) {
     commaInGerman.delimiter = ',';
     PriceListJob chosen = Job();
     chosen.columns = {{Role::Cost, "EK"}};
+    PriceListJob digitDelimiter = Job();
+    digitDelimiter.delimiter = '2';
     const ListRow rows[] = {
         {"AppendsTheMissingInOrder", Job(), "name,cost,margin\nTee,50,43\n",
          "name,cost,margin,price,profit,markup,cost_pct\nTee,50,43,87.72,37.72,75.44,57.00\n"},
@@ -111,6 +113,9 @@ TEST(PriceList, WritesTheListBackWithItsFigures) {
          "Artikel;Cost Price;Margin %\r\n\"Tee; grün\";1.050,00;43\r\n",
          "Artikel;Cost Price;Margin %;price;profit;markup;cost_pct\r\n"
          "\"Tee; grün\";1.050,00;43;1842,11;792,11;75,44;57,00\r\n"},
+        {"DigitDelimiterQuotesFigures", digitDelimiter, "cost2price\n802100\n",
+         "cost2price2profit2markup2margin2cost_pct\n"
+         "8021002\"20.00\"2\"25.00\"2\"20.00\"280.00\n"},
         {"DecimalCommaQuotedInACommaList", commaInGerman, "cost,price\n80,100\n",
          "cost,price,profit,markup,margin,cost_pct\n80,100,\"20,00\",\"25,00\",\"20,00\",\"80,"
          "00\"\n"},
