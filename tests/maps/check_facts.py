@@ -3,7 +3,7 @@
 
 The facts, each read from the one place in the code that decides it:
   rounding      the "Choice: round ..." comment of calc/Fraction.cpp: its rule, and its
-                examples worked with that rule;
+                examples worked with that rule; and what its division by zero gives;
   field limits  the digits of each value in calc/Calculation.h (two of them decimals);
   exit statuses the statuses app/ ends with, against the manual page's EXIT STATUS list;
   number forms  the examples of docs/numbers.md's table, which a test reads back through the
@@ -93,8 +93,17 @@ def worked(value, rule):
     return str(decimal.Decimal(value).quantize(decimal.Decimal("0.01"), rounding=ROUNDINGS[rule]))
 
 
+def code_division(root):
+    """What a division by zero gives, as the Choice comment that decides it says."""
+    match = re.search(r"Choice: a division by zero yields (\w+)", read(root, FRACTION))
+    if not match:
+        raise SystemExit(f"{FRACTION}: no 'Choice: a division by zero yields ...' comment")
+    return {"zero": "0"}.get(match.group(1), match.group(1))
+
+
 def rounding_problems(root, texts):
     rule, examples = code_rounding(root)
+    division = code_division(root)
     problems = []
     if ROUNDINGS.get(rule) is None:
         return [f"{FRACTION}: the rounding rule '{rule}' is not one this check knows"]
@@ -109,6 +118,12 @@ def rounding_problems(root, texts):
             problems.append(f"{path}: does not state the rounding rule '{rule}'")
         for other in sorted(phrases - {rule}):
             problems.append(f"{path}: states the rounding rule '{other}'; the code rounds {rule}")
+        for given in re.findall(r"division by zero gives (\w+)", flat):
+            if given != division:
+                problems.append(f"{path}: a division by zero gives {given}; the code gives "
+                                f"{division}")
+        if path in MUST_STATE_ROUNDING and f"division by zero gives {division}" not in flat:
+            problems.append(f"{path}: does not say that a division by zero gives {division}")
         for value, rounded in EXAMPLE.findall(flat):
             if worked(value, rule) != rounded:
                 problems.append(f"{path}: {value} becomes {rounded}; rounded {rule} it is "

@@ -9,7 +9,8 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import check_facts  # noqa: E402
 
-FRACTION = """    // Choice: round half away from zero (49.995 is stored as 50.00, -49.995 as -50.00).
+FRACTION = """    // Choice: a division by zero yields zero, and the calculation goes on with it.
+    // Choice: round half away from zero (49.995 is stored as 50.00, -49.995 as -50.00).
 """
 VALUES = """struct CalculationValues {
     Decimal CostPrice{9};
@@ -33,13 +34,14 @@ With no display it ends with exit status 1.
 ## How numbers are read
 
 In English `1,234.50` is 1234.50. Rounded half away from zero (49.995 becomes 50.00).
+A division by zero gives 0.
 {LIMITS}
 
 ## The settings file
 """
 NUMBERS = f"""# Numbers
 
-Rounded half away from zero.
+Rounded half away from zero. A division by zero gives 0.
 
 | Field | Largest value |
 |---|---|
@@ -58,6 +60,7 @@ Rounded half away from zero.
 MAN_LIMITS = LIMITS.replace("mark-up", "mark\\-up")
 MAN = f""".SH DESCRIPTION
 Rounded half away from zero.
+A division by zero gives 0.
 {MAN_LIMITS}
 .SS How numbers are read
 .B 2.500
@@ -113,6 +116,9 @@ class Disagreements(unittest.TestCase):
             ("the code's own example is wrong",
              {"calc/Fraction.cpp": FRACTION.replace("as -50.00", "as -49.99")},
              "calc/Fraction.cpp: -49.995 rounds half away from zero to -50.00, not -49.99"),
+            ("a document says a division by zero gives something else",
+             {"docs/numbers.md": NUMBERS.replace("gives 0", "gives nothing")},
+             "docs/numbers.md: a division by zero gives nothing; the code gives 0"),
             ("a capacity changed in the code",
              {"calc/Calculation.h": VALUES.replace("CostPrice{9}", "CostPrice{10}")},
              "README.md: gives CostPrice the largest value 9999999.99; calc/Calculation.h "
