@@ -341,7 +341,7 @@ void Window::Private::TearDown() {
 }
 
 void Window::Private::StartTimer() {
-    if (open && timerHundredths > 0 && top->PointerInside()) {
+    if (open && timerHundredths > 0 && !timerPaused && top->PointerInside()) {
         timer.start(timerHundredths * 10);
     } else {
         timer.stop();
@@ -479,6 +479,19 @@ void Window::SetTimer(int hundredths) {
 
 int Window::Timer() const {
     return d_->timerHundredths;
+}
+
+void Window::PauseTimer(bool paused) {
+    // Only a change restarts it: a resume asked for on every pointer move must not keep
+    // putting the next tick off.
+    if (paused != d_->timerPaused) {
+        d_->timerPaused = paused;
+        d_->StartTimer();
+    }
+}
+
+bool Window::TimerPaused() const {
+    return d_->timerPaused;
 }
 
 int Window::GetProperty(int property) const {

@@ -88,9 +88,14 @@ public:
     // Gives the focus to `control`, or to the first control after it that takes the focus.
     void Select(int control);
     // The window timer in hundredths of a second: an Events::Timer every period while the
-    // pointer is in the window, and one more once it has left; 0 stops it.
+    // pointer is in the window and the timer is not paused, and one more once the pointer
+    // has left; 0 stops it.
     void SetTimer(int hundredths);
     int Timer() const;
+    // A paused timer keeps its period but sends no ticks; resumed, it starts a fresh period.
+    // For whoever needs the ticks only now and then, so that the process sleeps meanwhile.
+    void PauseTimer(bool paused);
+    bool TimerPaused() const;
     // Property::AcceptAll; any other number reads 0 and is not stored.
     int GetProperty(int property) const;
     void SetProperty(int property, int value);

@@ -97,8 +97,8 @@ struct Window::Private {
     Level Dispatch();
     // The window's part of the end, run once when the queue finishes.
     void TearDown();
-    // Starts the timer afresh while it is set and the pointer is in the open window, else
-    // stops it.
+    // Starts the timer afresh while it is set, not paused and the pointer is in the open
+    // window, else stops it.
     void StartTimer();
 
     ControlState* State(int id);
@@ -117,6 +117,7 @@ struct Window::Private {
     std::function<void()> finishedHandler;
     EventQueue queue;
     int timerHundredths = 0;
+    bool timerPaused = false;
     int acceptAll = 0;
     bool open = false;
     // The button whose press took the focus from a field that then refused its input: that

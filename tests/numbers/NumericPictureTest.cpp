@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QString>
 
 #include <optional>
 #include <string>
@@ -363,6 +366,44 @@ TEST(NumericPicture, AFieldShowsAValueAsItsLocaleWritesItAndReadsItBack) {
         EXPECT_TRUE(picture.Fits(shown));
         EXPECT_FALSE(NumericPicture::Parse("n-10.2")->Fits(shown));
     }
+}
+
+// The examples of docs/numbers.md, which users read as what the fields do: each row of its
+// table (locale, field, what is typed, how it is read) is what the reader gives.
+TEST(NumericPicture, ReadsTheExamplesOfTheNumbersPage) {
+    QFile page(QStringLiteral(ZENTAVO_SOURCE_DIR "/docs/numbers.md"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QRegularExpression row(
+        QStringLiteral(R"(^\| (\w+) \| (amount|percent) \| `([^`]+)` \| ([^|]+?) \|$)"));
+    const auto picture = *NumericPicture::Parse("n-11.2");
+    int rows = 0;
+    for (const QString& line : QString::fromUtf8(page.readAll()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = row.match(line);
+        if (!match.hasMatch()) {
+            continue;
+        }
+        ++rows;
+        SCOPED_TRACE(line.toStdString());
+        const auto conventions = ConventionsOf(QLocale(match.captured(1)));
+        const Quantity quantity =
+            match.captured(2) == QLatin1String("amount") ? Quantity::Amount : Quantity::Percent;
+        const std::string typed = match.captured(3).toStdString();
+        const QString readAs = match.captured(4);
+        const std::optional<std::int64_t> read = picture.Read(typed, conventions, quantity);
+        if (readAs == QLatin1String("refused")) {
+            EXPECT_EQ(read, std::nullopt);
+            EXPECT_FALSE(picture.Ambiguity(typed, conventions, quantity).has_value());
+        } else if (readAs == QLatin1String("reads two ways")) {
+            EXPECT_EQ(read, std::nullopt);
+            EXPECT_TRUE(picture.Ambiguity(typed, conventions, quantity).has_value());
+        } else {
+            Decimal value(9);
+            ASSERT_TRUE(read.has_value());
+            ASSERT_TRUE(value.SetCents(*read));
+            EXPECT_EQ(value.ToString(), readAs.toStdString());
+        }
+    }
+    EXPECT_GT(rows, 0) << "no table of examples found";
 }
 
 TEST(NumericPicture, UnsignedPictureRejectsMinus) {

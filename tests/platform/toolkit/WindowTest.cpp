@@ -17,6 +17,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -857,6 +858,41 @@ TEST_F(WindowTest, TimerTicksOnlyWhileThePointerIsInTheWindow) {
     pointAt(QPoint(9, 3));
     EXPECT_TRUE(QTest::qWaitFor([&] { return ticks() >= afterLeaving + 3; }, 5000)) << "back";
     EXPECT_EQ(window.PointerPosition(), QPoint(9, 3));
+    window.SetTimer(0);
+}
+
+// Paused, the timer keeps its period and sends nothing, though the pointer is inside;
+// resumed, it ticks again. A resume asked for over and over (on every pointer move) does not
+// keep putting the next tick off.
+TEST_F(WindowTest, PausedTimerSendsNoTicksAndKeepsItsPeriod) {
+    QCursor::setPos(window.Handle()->mapToGlobal(QPoint(5, 7)));
+    QCoreApplication::processEvents();
+    auto ticks = [this] {
+        return std::count(seen.begin(), seen.end(),
+                          std::make_pair(Events::Timer, toolkit::WindowId));
+    };
+    window.SetTimer(1);
+    EXPECT_FALSE(window.TimerPaused());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks() >= 3; }, 5000)) << "running";
+
+    window.PauseTimer(true);
+    QCoreApplication::processEvents();
+    const auto paused = ticks();
+    window.SetTimer(2); // a new period starts nothing while paused
+    QTest::qWait(300);
+    EXPECT_EQ(ticks(), paused) << "paused";
+    EXPECT_TRUE(window.TimerPaused());
+    EXPECT_EQ(window.Timer(), 2);
+
+    window.SetTimer(1);
+    QElapsedTimer asking;
+    asking.start();
+    while (ticks() < paused + 3 && asking.elapsed() < 5000) {
+        window.PauseTimer(false);
+        QTest::qWait(3);
+    }
+    EXPECT_GE(ticks(), paused + 3) << "resumed";
+    EXPECT_FALSE(window.TimerPaused());
     window.SetTimer(0);
 }
 
