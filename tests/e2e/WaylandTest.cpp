@@ -105,7 +105,7 @@ TEST_F(Wayland, TheWindowMapsAndTakesTypedFiguresTheLinkAndClose) {
         QTest::mouseMove(surface, Centre(link));
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return Colour(window, "?String8", QPalette::WindowText) == Purple; }, Bound));
-        EXPECT_EQ(Find<QWidget>(window, "?Region35")->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_EQ(FindLinkHotArea(window)->cursor().shape(), Qt::PointingHandCursor);
         QTest::mouseMove(surface, Centre(Find<QWidget>(window, "?Prompt3")));
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return Colour(window, "?String8", QPalette::WindowText) == normal; }, Bound));

@@ -18,7 +18,8 @@ import sys
 import tempfile
 import threading
 
-from desktop_session import HANG_GUARD, application, descendants, start_xvfb, wait_for
+from desktop_session import (HANG_GUARD, application, descendants, die_with_parent,
+                             end_on_sigterm, start_xvfb, wait_for)
 
 
 class Speech:
@@ -65,14 +66,6 @@ class Speech:
                         lambda: [s for s in self.since_last() if words in s])
 
 
-def die_with_parent():
-    """In the child: killed when this script ends, however it ends. An Orca left running
-    keeps every later Orca of the user from starting."""
-    import ctypes
-    PR_SET_PDEATHSIG = 1
-    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
-
-
 def stop(process):
     process.send_signal(signal.SIGTERM)
     try:
@@ -84,9 +77,9 @@ def stop(process):
 
 def main():
     program = sys.argv[1]
-    # CTest ends a test that runs too long with SIGTERM: still stop Orca, or the Orca left
-    # running answers the next run's Orca in its place.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    # Still stop Orca when the test is ended, or the Orca left running answers the next run's
+    # Orca in its place.
+    end_on_sigterm()
     for tool in ("Xvfb", "xdotool", "orca"):
         if shutil.which(tool) is None:
             print("no %s: skipped" % tool)
@@ -107,9 +100,11 @@ def main():
                        XDG_CONFIG_HOME=work, XDG_DATA_HOME=work)
     environment.pop("WAYLAND_DISPLAY", None)
     speech = Speech()
+    # An Orca left running keeps every later Orca of the user from starting: killed outright.
     orca = subprocess.Popen(["orca", "--disable", "speech", "--disable", "braille",
                              "--user-prefs", work, "--debug-file", speech.path],
-                            env=environment, cwd=work, preexec_fn=die_with_parent,
+                            env=environment, cwd=work,
+                            preexec_fn=lambda: die_with_parent(signal.SIGKILL),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     zentavo = None
     try:
@@ -117,7 +112,8 @@ def main():
                  lambda: "Startup complete" in speech.log() or orca.poll() is not None)
         if orca.poll() is not None:
             raise AssertionError("Orca ended at start with status %d" % orca.returncode)
-        zentavo = subprocess.Popen([program], env=environment, cwd=work)
+        zentavo = subprocess.Popen([program], env=environment, cwd=work,
+                                   preexec_fn=die_with_parent)
 
         def named(role, name):
             app = application("zentavo")

@@ -21,9 +21,9 @@ namespace {
 constexpr int Bound = 5000; // ms
 constexpr std::uint32_t Purple = 0x800080;
 
-// The hot area is the first control after the 34 of the definition.
+// The hot area: found by what it is, the region over the link, never by its number.
 QWidget* HotArea(QWidget& window) {
-    return Find<QWidget>(window, "?Region35");
+    return FindLinkHotArea(window);
 }
 
 QLabel* LinkText(QWidget& window) {

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/IniDisk.h"
 #include "tests/platform/runtime/IniTestDirectory.h"
+#include "tests/support/RowsNotRunHere.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -157,9 +158,11 @@ TEST_F(IniHostileTest, NamesThatAreNotOnesOwnFileAreLeftAlone) {
          }, IniProblem::ForeignLink, IniProblem::ForeignLink, true},
     };
     // clang-format on
+    RowsNotRunHere notRun("they need root");
     for (const HostileCase& row : cases) {
         SCOPED_TRACE(row.name);
         if (row.needsRoot && ::geteuid() != 0) {
+            notRun.Add(row.name);
             continue;
         }
         for (const std::string& name : Listing()) {
@@ -180,6 +183,7 @@ TEST_F(IniHostileTest, NamesThatAreNotOnesOwnFileAreLeftAlone) {
         }
         EXPECT_EQ(after, before);
     }
+    notRun.Report();
 }
 
 TEST_F(IniHostileTest, AnOwnLinkToAnOwnFileIsFollowedThroughAChain) {

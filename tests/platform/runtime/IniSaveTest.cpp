@@ -1,6 +1,7 @@
 #include "platform/runtime/IniDisk.h"
 
 #include "tests/platform/runtime/IniTestDirectory.h"
+#include "tests/support/RowsNotRunHere.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -345,9 +346,11 @@ TEST_F(IniSaveTest, ALastMomentChangeIsPutBackAndSavedFrom) {
          }},
     };
     // clang-format on
+    RowsNotRunHere notRun("they need root");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         if (row.needsRoot && ::geteuid() != 0) {
+            notRun.Add(row.name);
             continue;
         }
         for (const std::string& name : Listing()) {
@@ -363,6 +366,7 @@ TEST_F(IniSaveTest, ALastMomentChangeIsPutBackAndSavedFrom) {
         row.check();
         EXPECT_EQ(Temporaries(Listing()), std::vector<std::string>{});
     }
+    notRun.Report();
 }
 
 // Another file comes in at the last moment, and the directory then refuses to give it back
@@ -403,9 +407,11 @@ TEST_F(IniSaveTest, AFileThatCannotBePutBackIsKeptWhereTheResultSays) {
          },
          true, true},
     };
+    RowsNotRunHere notRun("they need root");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         if (row.needsRoot && ::geteuid() != 0) {
+            notRun.Add(row.name);
             continue;
         }
         for (const std::string& name : Listing()) {
@@ -432,6 +438,7 @@ TEST_F(IniSaveTest, AFileThatCannotBePutBackIsKeptWhereTheResultSays) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(Listing(), expected);
     }
+    notRun.Report();
 }
 
 // A program that holds the file open for writing across the save (a log it appends to, a
