@@ -1,5 +1,7 @@
 #include "calc/Int128.h"
 
+#include <limits>
+
 namespace {
 
 constexpr std::uint64_t Low32 = 0xFFFF'FFFF;
@@ -82,6 +84,17 @@ void Int128::DivideMagnitudes(Int128 dividend, Int128 divisor, Int128& quotient,
 }
 
 void Int128::Divide(const Int128& a, const Int128& b, Int128& quotient, Int128& rest) noexcept {
+    // Nearly every number of a calculation fits 64 bits: the machine's division is exact for
+    // them, but for the one quotient it cannot hold and for a divisor of zero.
+    constexpr std::int64_t Smallest = std::numeric_limits<std::int64_t>::min();
+    const auto small = static_cast<std::int64_t>(a);
+    const auto smallDivisor = static_cast<std::int64_t>(b);
+    if (a == Int128(small) && b == Int128(smallDivisor) && smallDivisor != 0 &&
+        !(small == Smallest && smallDivisor == -1)) {
+        quotient = Int128(small / smallDivisor);
+        rest = Int128(small % smallDivisor);
+        return;
+    }
     DivideMagnitudes(a.Negative() ? -a : a, b.Negative() ? -b : b, quotient, rest);
     // Truncation toward zero: the quotient takes the signs' product, the rest the dividend's.
     if (a.Negative() != b.Negative()) {
