@@ -1,35 +1,12 @@
 #include "calc/Fraction.h"
 
-namespace {
-
-Fraction::Wide Magnitude(Fraction::Wide value) noexcept {
-    return value < 0 ? -value : value;
-}
-
-Fraction::Wide CommonDivisor(Fraction::Wide a, Fraction::Wide b) noexcept {
-    a = Magnitude(a);
-    b = Magnitude(b);
-    while (b != 0) {
-        const Fraction::Wide rest = a % b;
-        a = b;
-        b = rest;
-    }
-    return a;
-}
-
-} // namespace
-
 Fraction::Fraction(Wide numerator, Wide denominator, Marks marks) noexcept
     : numerator_(numerator), denominator_(denominator), marks_(marks) {
+    // Choice: not reduced to lowest terms. Every expression is short enough that its terms
+    // stay within the bound in the header anyway, and reducing cost most of a row's time.
     if (denominator_ < 0) {
         numerator_ = -numerator_;
         denominator_ = -denominator_;
-    }
-    // Kept in lowest terms so that the size bound in the header holds with room to spare.
-    const Wide divisor = CommonDivisor(numerator_, denominator_);
-    if (divisor > 1) {
-        numerator_ /= divisor;
-        denominator_ /= divisor;
     }
 }
 
@@ -61,8 +38,9 @@ Fraction Fraction::operator/(const Fraction& other) const noexcept {
 Fraction::Cents Fraction::ToCents(std::int64_t maxCents) const noexcept {
     const Wide scaled = numerator_ * 100;
     Wide cents = scaled / denominator_;
+    const Wide rest = scaled - cents * denominator_;
     // Choice: round half away from zero (49.995 is stored as 50.00, -49.995 as -50.00).
-    if (2 * Magnitude(scaled % denominator_) >= denominator_) {
+    if (2 * (rest < 0 ? -rest : rest) >= denominator_) {
         cents += scaled < 0 ? -1 : 1;
     }
     // Limited with its sign, so that what is too large still has a number to store.
