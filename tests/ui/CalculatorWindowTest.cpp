@@ -276,15 +276,15 @@ TEST(CalculatorWindow, ResultsAndRefusalsAreAnnouncedAsTheFieldsShowThem) {
         {"C",
          "Cost Price 150.00, Profit 50.00, Selling Price 200.00, Mark Up% 33.33, "
          "Margin % 25.00, Cost Price % 75.00",
-         "Profit: not a number this field can hold, still 0.00"},
+         "Profit: abc is not a number this field can hold; now at Selling Price"},
         {"de_DE",
          "Cost Price 150,00, Profit 50,00, Selling Price 200,00, Mark Up% 33,33, "
          "Margin % 25,00, Cost Price % 75,00",
-         "Profit: not a number this field can hold, still 0,00"},
+         "Profit: abc is not a number this field can hold; now at Selling Price"},
         {"ar_EG",
          "Cost Price ١٥٠٫٠٠, Profit ٥٠٫٠٠, Selling Price ٢٠٠٫٠٠, Mark Up% ٣٣٫٣٣, "
          "Margin % ٢٥٫٠٠, Cost Price % ٧٥٫٠٠",
-         "Profit: not a number this field can hold, still ٠٫٠٠"},
+         "Profit: abc is not a number this field can hold; now at Selling Price"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.locale);
@@ -300,11 +300,17 @@ TEST(CalculatorWindow, ResultsAndRefusalsAreAnnouncedAsTheFieldsShowThem) {
             Click(window, "?Button3");
             EXPECT_EQ(told(), row.results);
             Click(window, "?Button3");
+            EXPECT_EQ(told(),
+                      "Nothing calculated: more than two values were given; press Clear, then "
+                      "enter two values that an orange line joins");
+            TypeInto(window, "?SellingPrice", QStringLiteral("200"));
+            TypeInto(window, "?GP_Markup", QStringLiteral("25"));
+            Click(window, "?Button3");
             EXPECT_EQ(told(), "Nothing calculated: enter two values that an orange line joins");
             TypeInto(window, "?ProfitLM", QStringLiteral("abc"));
             QTest::keyClick(Field(window, "?ProfitLM"), Qt::Key_Tab);
             EXPECT_EQ(told(), row.refused);
-            EXPECT_EQ(alerts.Beeps().size(), 2u);
+            EXPECT_EQ(alerts.Beeps().size(), 3u);
             QCoreApplication::processEvents();
             Click(window, "?Close");
         });
@@ -360,7 +366,7 @@ std::array<std::pair<std::uint32_t, std::uint32_t>, 6> Colours(QWidget& window) 
 // A refusal is seen as well as heard: all six fields flash in the warning colours after a
 // refused Calculate, also once the fields are redisplayed, and then show their own colours
 // again. A field that refused what was typed stays in them, with the focus gone where Tab
-// sent it, until it is given the focus again.
+// sent it, until the user edits it or Clear empties it.
 TEST(CalculatorWindow, ARefusalFlashesTheRefusedFieldsInTheWarningColours) {
     const std::pair<std::uint32_t, std::uint32_t> Warning = {zentavo003::rows::WarningRed,
                                                              zentavo003::rows::White};
@@ -387,6 +393,10 @@ TEST(CalculatorWindow, ARefusalFlashesTheRefusedFieldsInTheWarningColours) {
              EXPECT_EQ(Colours(window)[0],
                        std::make_pair(zentavo003::rows::WarningRed, zentavo003::rows::White));
              QTest::mouseClick(Field(window, "?CostPrice"), Qt::LeftButton);
+             EXPECT_EQ(Colours(window)[0],
+                       std::make_pair(zentavo003::rows::WarningRed, zentavo003::rows::White))
+                 << "still marked with the focus back";
+             QTest::keyClicks(Field(window, "?CostPrice"), QStringLiteral("5"));
          }},
         {"refused_calculate",
          [](QWidget& window) {
@@ -418,8 +428,13 @@ TEST(CalculatorWindow, ARefusalFlashesTheRefusedFieldsInTheWarningColours) {
          {false, true, false, false, false, false},
          "?GP_Markup",
          [](QWidget& window) {
+             // Calculate answers the refusal: nothing calculated, back to the refused text.
              TypeInto(window, "?GP_Markup", QStringLiteral("25"));
              Click(window, "?Button3");
+             EXPECT_EQ(QApplication::focusWidget(), Field(window, "?SellingPrice"));
+             EXPECT_EQ(Field(window, "?SellingPrice")->selectedText(), QStringLiteral("abc"));
+             EXPECT_EQ(Field(window, "?CostPricePercent")->text(), QStringLiteral("0.00"));
+             Click(window, "?Button2");
          }},
     };
     for (const Row& row : rows) {
@@ -488,18 +503,35 @@ TEST(CalculatorWindow, StartedAgainEveryFieldIsZeroOnceMore) {
     });
 }
 
-TEST(CalculatorWindow, BadInputIsRejectedWithOneBeepAndTheOldValueKept) {
+// A refused entry binds until it is answered: Calculate, pressed straight from the field,
+// works nothing out from the value the field kept, says why and goes back to the refused text.
+TEST(CalculatorWindow, CalculateAfterARefusalCalculatesNothingAndGoesBackToIt) {
     AlertCapture alerts;
     RunMainWith([&](QWidget& window) {
         TypeInto(window, "?CostPrice", QStringLiteral("150"));
         QTest::keyClick(Field(window, "?CostPrice"), Qt::Key_Tab);
-        TypeInto(window, "?CostPrice", QStringLiteral("12,5000"));
-        Click(window, "?Button3"); // dropped: it would act on a value not given
+        TypeInto(window, "?CostPrice", QStringLiteral("1.500"));
+        Click(window, "?Button3");
         QCoreApplication::processEvents();
-        EXPECT_EQ(alerts.Beeps().size(), 1u);
-        EXPECT_EQ(Field(window, "?CostPrice")->text(), QStringLiteral("150.00"));
-        EXPECT_EQ(Shown(window)[2], "0.00") << "the calculation did not run";
-        EXPECT_TRUE(Find<QWidget>(window, "?Button3")->hasFocus()) << "where the click sent it";
+        EXPECT_EQ(alerts.Beeps().size(), 2u) << "the refusal, then the press it answers";
+        EXPECT_EQ(Shown(window), (Six{"1.500", "0.00", "0.00", "0.00", "0.00", "0.00"}));
+        EXPECT_EQ(QApplication::focusWidget(), Field(window, "?CostPrice"));
+        EXPECT_EQ(Field(window, "?CostPrice")->selectedText(), QStringLiteral("1.500"));
+        QAccessibleInterface* announced =
+            QAccessible::queryAccessibleInterface(Find<QWidget>(window, "?Announcer"));
+        EXPECT_EQ(announced->text(QAccessible::Name).toStdString(),
+                  "Cost Price: 1.500 reads two ways: type 1500 or 1.5: nothing calculated");
+        QAccessibleInterface* field =
+            QAccessible::queryAccessibleInterface(Field(window, "?CostPrice"));
+        EXPECT_EQ(field->text(QAccessible::Description).toStdString(),
+                  "1.500 reads two ways: type 1500 or 1.5");
+        // Typed over, the field is a number again and Calculate works.
+        QTest::keyClicks(Field(window, "?CostPrice"), QStringLiteral("80"));
+        TypeInto(window, "?GP_Markup", QStringLiteral("25"));
+        Click(window, "?Button3");
+        EXPECT_EQ(Shown(window), (Six{"80.00", "100.00", "20.00", "25.00", "20.00", "80.00"}));
+        EXPECT_NE(field->text(QAccessible::Description).toStdString(),
+                  "1.500 reads two ways: type 1500 or 1.5");
         Click(window, "?Close");
     });
 }
