@@ -2,6 +2,7 @@
 
 #include "decimal/Decimal.h"
 #include "numbers/LocaleNumbers.h"
+#include "numbers/RefusalWords.h"
 #include "platform/runtime/Trace.h"
 #include "platform/toolkit/Alerts.h"
 #include "platform/toolkit/BoxControl.h"
@@ -44,9 +45,6 @@ constexpr auto TooLargeSpoken = QLatin1StringView("too large for this field");
 // for a figure, and is read out as the phrase; the value itself stays as it was stored.
 constexpr auto UndefinedMark = QLatin1StringView("\u2013 ? \u2013");
 constexpr auto UndefinedSpoken = QLatin1StringView("cannot be calculated");
-// Why a field refused what it was given, after the text.
-constexpr auto NotANumber = QLatin1StringView(" is not a number this field can hold");
-constexpr auto TooLarge = QLatin1StringView(" is too large for this field");
 // Before the control that the focus went to from a refusing field.
 constexpr auto ReachedSpoken = QLatin1StringView("; now at ");
 // The text as the reason quotes it: the field shows it whole.
@@ -60,23 +58,13 @@ QString Quoted(const QString& text) {
                                           : trimmed;
 }
 
-// Why `text` is no value for a field with `picture`: "1,500 reads two ways: type 1500 or
-// 1,5", "123456 is too large for this field", "1x2 is not a number this field can hold".
-// `read` is whether the picture read it, so that only the bound value's size stood in the way.
-QString WhyRefused(const numbers::NumericPicture& picture, const QString& text,
-                   numbers::Quantity quantity, bool read) {
-    if (read) {
-        return Quoted(text) + TooLarge;
-    }
-    if (const auto twoWays = numbers::TwoWaysSpoken(picture, text, quantity)) {
-        QString why = *twoWays;
-        // The reader's words follow a field's name: ": 1,500 reads two ways …".
-        if (why.startsWith(QLatin1StringView(": "))) {
-            why.remove(0, 2);
-        }
-        return why;
-    }
-    return Quoted(text) + NotANumber;
+// Why `text` was refused, as a sentence about it: "1,500 reads two ways: type 1500 or 1,5",
+// "123456 is too large for this field", "1x2 is not a number this field can hold".
+QString WhyRefused(const QString& text, const numbers::ReadResult& result) {
+    const bool describes = result.refusal == numbers::Refusal::NotANumber ||
+                           result.refusal == numbers::Refusal::TooLarge;
+    return Quoted(text) + (describes ? QLatin1StringView(" is ") : QLatin1StringView(" ")) +
+           numbers::RefusalWords(result);
 }
 
 // WCAG's relative luminance and contrast of two colours.
@@ -299,9 +287,10 @@ bool Window::Private::CommitText(int id, const QString& text) {
     }
     const numbers::Quantity quantity =
         state.def->percent ? numbers::Quantity::Percent : numbers::Quantity::Amount;
-    const auto cents = state.picture->Read(text.toStdString(), numbers::ConventionsOf(), quantity);
-    if (!cents || !state.value->SetCents(*cents)) {
-        Reject(id, text, WhyRefused(*state.picture, text, quantity, cents.has_value()));
+    const numbers::ReadResult read = state.picture->Check(
+        QStringView(text), numbers::ConventionsOf(), quantity, state.value->MaxCents());
+    if (!read || !state.value->SetCents(*read.cents)) {
+        Reject(id, text, WhyRefused(text, read));
         return false;
     }
     Mark(id, {});
