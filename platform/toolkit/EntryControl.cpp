@@ -295,12 +295,15 @@ void EntryControl::focusOutEvent(QFocusEvent* event) {
 void EntryControl::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
     if (border_.isValid()) {
-        // Heavy: a shape that is seen where a colour alone is not.
+        // Heavy: a shape that is seen where a colour alone is not. Its outermost line is black,
+        // apart from the light frame that it covers, whatever the colour inside it.
         QPainter painter(this);
-        painter.setPen(QPen(border_, MarkWidth));
         painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(border_, MarkWidth));
         constexpr qreal Half = MarkWidth / 2.0;
         painter.drawRect(QRectF(rect()).adjusted(Half, Half, -Half, -Half));
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     }
 }
 
