@@ -43,7 +43,7 @@ constexpr QChar OverflowMark = QLatin1Char('#');
 constexpr auto TooLargeSpoken = QLatin1StringView("too large for this field");
 // Choice: a value that came from a division by zero shows as this mark, which no one takes
 // for a figure, and is read out as the phrase; the value itself stays as it was stored.
-constexpr auto UndefinedMark = QLatin1StringView("\u2013 ? \u2013");
+constexpr QStringView UndefinedMark = u"\u2013 ? \u2013";
 constexpr auto UndefinedSpoken = QLatin1StringView("cannot be calculated");
 // Before the control that the focus went to from a refusing field.
 constexpr auto ReachedSpoken = QLatin1StringView("; now at ");
@@ -254,7 +254,7 @@ void Window::Private::ShowValue(int id) {
         return;
     }
     if (state.value->Undefined()) {
-        entry->ShowText(UndefinedMark, true, UndefinedSpoken);
+        entry->ShowText(UndefinedMark.toString(), true, UndefinedSpoken);
         return;
     }
     if (state.value->Overflowed()) {

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -534,6 +535,47 @@ TEST(CalculatorWindow, CalculateAfterARefusalCalculatesNothingAndGoesBackToIt) {
                   "1.500 reads two ways: type 1500 or 1.5");
         Click(window, "?Close");
     });
+}
+
+// A value that comes from a division by zero is no figure: its field shows the undefined
+// mark and a screen reader hears that it cannot be calculated; the others show their figures.
+TEST(CalculatorWindow, AValueFromADivisionByZeroShowsAsUndefined) {
+    const std::string undefined = "\u2013 ? \u2013";
+    struct Row {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> typed;
+        Six shown;
+    };
+    const Row rows[] = {
+        {"cost_with_a_margin_of_100",
+         {{"?CostPrice", "150"}, {"?GP_Margin", "100"}},
+         {"150.00", undefined, undefined, undefined, "100.00", "0.00"}},
+        {"profit_alone",
+         {{"?ProfitLM", "50"}},
+         {"-50.00", "0.00", "50.00", "-100.00", undefined, undefined}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        AlertCapture alerts;
+        RunMainWith([&](QWidget& window) {
+            for (const auto& [field, text] : row.typed) {
+                TypeInto(window, field, QString::fromLatin1(text));
+            }
+            Click(window, "?Button3");
+            EXPECT_EQ(Shown(window), row.shown);
+            const auto spoken = Spoken(window);
+            for (std::size_t i = 0; i < Fields.size(); ++i) {
+                EXPECT_EQ(spoken[i],
+                          row.shown[i] == undefined ? "cannot be calculated" : row.shown[i])
+                    << Fields[i];
+            }
+            EXPECT_TRUE(alerts.Beeps().empty());
+            // Typing replaces the mark, as it replaces a field shown empty.
+            TypeInto(window, "?GP_Margin", QStringLiteral("25"));
+            EXPECT_EQ(Field(window, "?GP_Margin")->text(), QStringLiteral("25"));
+            Click(window, "?Close");
+        });
+    }
 }
 
 TEST(CalculatorWindow, TabVisitsTheFieldsAndButtonsInIdentifierOrder) {

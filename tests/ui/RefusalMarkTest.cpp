@@ -81,15 +81,16 @@ Figures Compare(const QImage& marked, const QImage& unmarked, const Matrix& m) {
         for (int x = 0; x < marked.width(); ++x) {
             const bool edge = x < band || x >= marked.width() - band;
             if (edge) {
-                border.push_back(Contrast(Luminance(marked.pixel(x, y), m),
-                                          Luminance(unmarked.pixel(x, y), m)));
+                border.push_back(
+                    Contrast(Luminance(marked.pixel(x, y), m), Luminance(unmarked.pixel(x, y), m)));
             }
         }
     }
     for (int x = band; x < marked.width() - band; ++x) {
-        for (const int y : {0, 1, 2, marked.height() - 3, marked.height() - 2, marked.height() - 1}) {
-            border.push_back(Contrast(Luminance(marked.pixel(x, y), m),
-                                      Luminance(unmarked.pixel(x, y), m)));
+        for (const int y :
+             {0, 1, 2, marked.height() - 3, marked.height() - 2, marked.height() - 1}) {
+            border.push_back(
+                Contrast(Luminance(marked.pixel(x, y), m), Luminance(unmarked.pixel(x, y), m)));
         }
     }
     std::sort(border.begin(), border.end());
