@@ -85,6 +85,8 @@ constexpr int NoteLongestLine = 60;
 // Black on the pale yellow of a note of help, whatever the desktop's theme.
 constexpr QRgb NoteText = 0x000000;
 constexpr QRgb NoteBackground = 0xFFFFE1;
+// What tells a note among the window's other children.
+constexpr const char* NoteProperty = "toolkitRefusalNote";
 // Between the field and its note, so the note's frame does not hide the field's mark.
 constexpr int NoteGap = 1;
 
@@ -207,6 +209,7 @@ void EntryControl::SetRefusal(const QString& why) {
         if (note_ == nullptr && parentWidget() != nullptr) {
             note_ = new QLabel(parentWidget());
             note_->setObjectName(objectName() + QStringLiteral(":Refusal"));
+            note_->setProperty(NoteProperty, true);
             note_->setTextFormat(Qt::PlainText);
             note_->setFocusPolicy(Qt::NoFocus);
             // The field itself carries the reason for assistive technology, as its description.
@@ -250,7 +253,8 @@ void EntryControl::PlaceNote() {
         std::clamp(geometry().center().x() - size.width() / 2, 0, area->width() - size.width());
     const QRect below(QPoint(x, geometry().bottom() + 1 + NoteGap), size);
     const QRect above(QPoint(x, geometry().top() - NoteGap - size.height()), size);
-    // Another field or a button under the note would be out of sight while it shows.
+    // Another field, a button or another field's note under the note would be out of sight
+    // while it shows.
     const auto hides = [this, area](const QRect& place) {
         if (!area->rect().contains(place)) {
             return true;
@@ -258,8 +262,9 @@ void EntryControl::PlaceNote() {
         for (const QObject* child : area->children()) {
             const auto* other = qobject_cast<const QWidget*>(child);
             const bool control = qobject_cast<const QLineEdit*>(child) != nullptr ||
-                                 qobject_cast<const QAbstractButton*>(child) != nullptr;
-            if (other != this && control && !other->isHidden() &&
+                                 qobject_cast<const QAbstractButton*>(child) != nullptr ||
+                                 child->property(NoteProperty).toBool();
+            if (other != this && other != note_ && control && !other->isHidden() &&
                 other->geometry().intersects(place)) {
                 return true;
             }

@@ -52,6 +52,16 @@ QPoint Centre(QWidget* control) {
     return control->mapTo(control->window(), control->rect().center());
 }
 
+// The window as the program draws it, for a person to look at, when asked for: the
+// compositor is headless and takes no screenshots from outside.
+void PictureIfAsked(QWidget& window, const std::string& name) {
+    const QString folder = qEnvironmentVariable("ZENTAVO_E2E_PICTURES");
+    if (!folder.isEmpty()) {
+        window.grab().save(folder + QLatin1Char('/') + QString::fromStdString(name) +
+                           QStringLiteral(".png"));
+    }
+}
+
 void Type(QWindow* window, const char* keys) {
     for (const char* c = keys; *c != '\0'; ++c) {
         QTest::keyClick(window, *c);
@@ -200,8 +210,10 @@ TEST_F(Wayland, APressAfterARefusalIsAnsweredAtOnce) {
                 ASSERT_TRUE(QTest::qWaitForWindowExposed(surface, Bound));
                 Type(surface, "150");
                 leaving.refuse(window, surface);
+                PictureIfAsked(window, std::string(leaving.name) + "_refused");
                 QTest::mouseClick(surface, Qt::LeftButton, {},
                                   Centre(Find<QWidget>(window, press.button)));
+                PictureIfAsked(window, std::string(leaving.name) + "_" + press.name);
                 if (std::string(press.button) == "?Close") {
                     EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, Bound))
                         << "Close at its first press";
