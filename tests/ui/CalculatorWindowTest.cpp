@@ -12,10 +12,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <functional>
@@ -576,6 +578,52 @@ TEST(CalculatorWindow, AValueFromADivisionByZeroShowsAsUndefined) {
             Click(window, "?Close");
         });
     }
+}
+
+// The reason for a refusal is on screen without the pointer: a note beside each refused
+// field, inside the window, hiding no field, no button and no other note, until the field
+// is typed over or Clear empties it.
+TEST(CalculatorWindow, EachRefusedFieldShowsWhyInANoteThatHidesNoControl) {
+    AlertCapture alerts;
+    RunMainWith([&](QWidget& window) {
+        const char* const refused[] = {"?SellingPrice", "?ProfitLM", "?GP_Markup", "?GP_Margin",
+                                       "?CostPrice"};
+        for (const char* field : refused) {
+            TypeInto(window, field, QStringLiteral("1.500"));
+            QTest::keyClick(Field(window, field), Qt::Key_Tab);
+        }
+        std::vector<QWidget*> notes;
+        for (const char* field : refused) {
+            SCOPED_TRACE(field);
+            auto* note = Find<QLabel>(window, (std::string(field) + ":Refusal").c_str());
+            ASSERT_NE(note, nullptr);
+            EXPECT_TRUE(note->isVisible());
+            EXPECT_EQ(note->text(), QStringLiteral("1.500 reads two ways: type 1500 or 1.5"));
+            EXPECT_TRUE(window.rect().contains(note->geometry()));
+            notes.push_back(note);
+        }
+        for (QWidget* note : notes) {
+            for (QObject* child : window.children()) {
+                auto* other = qobject_cast<QWidget*>(child);
+                const bool control = qobject_cast<QLineEdit*>(child) != nullptr ||
+                                     qobject_cast<QPushButton*>(child) != nullptr ||
+                                     (std::find(notes.begin(), notes.end(), other) != notes.end());
+                if (control && other != note && other->isVisible()) {
+                    EXPECT_FALSE(note->geometry().intersects(other->geometry()))
+                        << note->objectName().toStdString() << " over "
+                        << other->objectName().toStdString();
+                }
+            }
+        }
+        QTest::mouseClick(Field(window, "?ProfitLM"), Qt::LeftButton);
+        QTest::keyClicks(Field(window, "?ProfitLM"), QStringLiteral("5"));
+        EXPECT_FALSE(notes[1]->isVisible()) << "typed over";
+        Click(window, "?Button2");
+        for (QWidget* note : notes) {
+            EXPECT_FALSE(note->isVisible()) << "after Clear";
+        }
+        Click(window, "?Close");
+    });
 }
 
 TEST(CalculatorWindow, TabVisitsTheFieldsAndButtonsInIdentifierOrder) {
