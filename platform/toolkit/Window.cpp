@@ -81,6 +81,13 @@ double Contrast(const QColor& a, const QColor& b) {
     const double lb = Luminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
+
+// The border of a refusal's mark stands out from the field as it looks unmarked, in light
+// and shade and so for every kind of colour vision: black on a light field, white on a dark.
+QColor MarkBorder(const QColor& unmarked) {
+    return Contrast(Qt::black, unmarked) >= Contrast(Qt::white, unmarked) ? QColor(Qt::black)
+                                                                          : QColor(Qt::white);
+}
 std::uint32_t Or(std::uint32_t color, std::uint32_t otherwise) {
     return color != NoColor ? color : otherwise;
 }
@@ -193,12 +200,7 @@ void Window::Private::ApplyColors(int id) {
         text = state.def->focusColor;
         background = state.def->focusBackground;
     }
-    // The mark's border stands out from the field as it looks unmarked, in light and shade
-    // and so for every kind of colour vision: black on a light field, white on a dark one.
-    const QColor unmarked = ToQColor(Or(background, DefaultFieldBackground));
-    const QColor markBorder = Contrast(Qt::black, unmarked) >= Contrast(Qt::white, unmarked)
-                                  ? QColor(Qt::black)
-                                  : QColor(Qt::white);
+    const QColor markBorder = MarkBorder(ToQColor(Or(background, DefaultFieldBackground)));
     const bool warning = state.warned || state.marked;
     if (state.kind == ControlKind::Entry && warning && def.warningBackground != NoColor) {
         text = def.warningColor;
