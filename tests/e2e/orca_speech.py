@@ -182,7 +182,8 @@ def main():
         keys("type", "abc")
         keys("key", "Tab")
         speech.wait_for("a refused entry", "not a number this field can hold")
-        speech.wait_for("Tab to Mark Up%", "Mark Up%")
+        # The field itself, not the refusal that names it.
+        speech.wait_for("Tab to Mark Up%", "Mark Up% text")
         refusal_then(speech.since_last(),
                      "Selling Price: abc is not a number this field can hold", "Mark Up%")
         wait_for("the focus in Mark Up%", lambda: named(pyatspi.ROLE_TEXT, "Mark Up%")
@@ -194,7 +195,7 @@ def main():
         margin = named(pyatspi.ROLE_TEXT, "Margin %")
         x, y, w, h = margin.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         keys("mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
-        speech.wait_for("the field the click reached", "Margin %")
+        speech.wait_for("the field the click reached", "Margin % text")
         said = speech.since_last()
         refusal_then(said, "Mark Up%: abc is not a number this field can hold; now at Margin %",
                      "Margin %")
