@@ -1,5 +1,8 @@
 #include "numbers/NumberText.h"
 
+#include <QList>
+#include <QStringDecoder>
+
 #include <array>
 
 namespace numbers::numbertext {
@@ -26,73 +29,54 @@ char32_t FoldedCharacter(char32_t c) {
     return c;
 }
 
-void Append(std::string& bytes, char32_t c) {
-    if (c < 0x80) {
-        bytes += static_cast<char>(c);
-        return;
-    }
-    const int extra = c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
-    static constexpr std::array<unsigned, 4> Lead = {0, 0xC0, 0xE0, 0xF0};
-    bytes += static_cast<char>(Lead[static_cast<std::size_t>(extra)] | (c >> (6 * extra)));
-    for (int k = extra - 1; k >= 0; --k) {
-        bytes += static_cast<char>(0x80 | ((c >> (6 * k)) & 0x3F));
-    }
-}
-
 } // namespace
 
-std::optional<Text> Decode(std::string_view bytes) {
-    static constexpr std::array<char32_t, 5> Least = {0, 0, 0x80, 0x800, 0x10000};
-    Text text;
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        const std::size_t length = lead < 0x80           ? 1
-                                   : (lead >> 5) == 0x06 ? 2
-                                   : (lead >> 4) == 0x0E ? 3
-                                   : (lead >> 3) == 0x1E ? 4
-                                                         : 0;
-        if (length == 0 || bytes.size() - i < length) {
-            return std::nullopt;
-        }
-        char32_t c = length == 1 ? lead : lead & (0x7Fu >> length);
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                return std::nullopt;
-            }
-            c = (c << 6) | (next & 0x3Fu);
-        }
-        if (c < Least[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-            return std::nullopt;
-        }
-        text.push_back(c);
-        i += length;
-    }
-    return text;
+Text FromQt(QStringView text) {
+    const QList<uint> points = text.toUcs4();
+    return {points.begin(), points.end()};
 }
 
-std::string Encode(View text) {
-    std::string bytes;
-    bytes.reserve(text.size());
-    for (const char32_t c : text) {
-        Append(bytes, c);
+std::optional<Text> FromUtf8(std::string_view bytes) {
+    // A byte order mark is a character like any other here, not a header to drop.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    const QString text =
+        decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (decoder.hasError()) {
+        return std::nullopt;
     }
-    return bytes;
+    return FromQt(text);
 }
 
-// Put in by the locale's own minus and currency signs, or by whatever a number was copied
-// from; nobody sees them, so they say nothing about the number.
+QString ToQt(View text) {
+    return QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string ToUtf8(View text) {
+    return ToQt(text).toStdString();
+}
+
 bool IsDirectionMark(char32_t c) {
-    return c == U'\u061C' || c == U'\u200E' || c == U'\u200F' ||
-           (c >= U'\u202A' && c <= U'\u202E') || (c >= U'\u2066' && c <= U'\u2069');
+    return IsPlainDirectionMark(c) || (c >= U'\u202A' && c <= U'\u202E') ||
+           (c >= U'\u2066' && c <= U'\u2069');
 }
 
 Text Folded(View text) {
     Text folded;
     folded.reserve(text.size());
     for (const char32_t c : text) {
+        folded.push_back(FoldedCharacter(c));
+    }
+    return folded;
+}
+
+Text FoldedMarkText(View text) {
+    Text folded;
+    folded.reserve(text.size());
+    for (const char32_t c : text) {
         if (!IsDirectionMark(c)) {
-            folded.push_back(FoldedCharacter(c));
+            const char32_t f = FoldedCharacter(c);
+            folded.push_back(IsGroupBlank(f) ? U' ' : f);
         }
     }
     return folded;

@@ -1,24 +1,41 @@
 #pragma once
 
+#include <QString>
+#include <QStringView>
+
 #include <optional>
 #include <string>
 #include <string_view>
 
-// The characters of a number's text as the numeric reader sees them (NumericPicture.cpp).
+// The characters of a number's text as the numeric reader sees them (NumericPicture.cpp):
+// code points, as Qt decodes them, so that a digit beyond the Basic Multilingual Plane (Adlam,
+// Chakma) is one character like any other.
 namespace numbers::numbertext {
 
 using Text = std::u32string;
 using View = std::u32string_view;
 
-// The code points of well-formed UTF-8; anything else is no text a field takes.
-std::optional<Text> Decode(std::string_view bytes);
-std::string Encode(View text);
+// A surrogate pair is one code point; a lone surrogate is U+FFFD, which no number holds.
+Text FromQt(QStringView text);
+// Well-formed UTF-8 only; anything else is no text a field takes.
+std::optional<Text> FromUtf8(std::string_view bytes);
+QString ToQt(View text);
+std::string ToUtf8(View text);
 
-// `text` with fullwidth forms folded to their plain ones and marks of writing direction
-// dropped: what the reader compares.
+// `text` with fullwidth forms folded to their plain ones: what the reader compares.
 Text Folded(View text);
+// The same without marks of writing direction, and with every blank a plain space: a mark of
+// the locale (a sign, a currency) as the reader compares it.
+Text FoldedMarkText(View text);
 
+// Every mark that sets the direction of writing: the three marks below, and the embeddings,
+// overrides and isolates.
 bool IsDirectionMark(char32_t c);
+
+// Left-to-right, right-to-left and Arabic letter marks: what locales write around their signs.
+inline bool IsPlainDirectionMark(char32_t c) {
+    return c == U'\u200E' || c == U'\u200F' || c == U'\u061C';
+}
 
 inline bool IsDigit(char32_t c) {
     return c >= U'0' && c <= U'9';

@@ -19,7 +19,8 @@ namespace {
 // Leading blanks, an optional sign, then the leading digits; saturates at the int32 range.
 std::int32_t ParseCount(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
+    // The blanks of the C locale whatever the user's: isspace follows LC_CTYPE.
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) {
         ++i;
     }
     bool negative = false;
@@ -54,7 +55,10 @@ std::int64_t EntryNumber(std::string_view name, std::int32_t count) {
         return 0;
     }
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(name[i])) != prefix[i]) {
+        // ASCII casing, never the locale's: Turkish tolower leaves "I" as it is.
+        const char c =
+            name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+        if (c != prefix[i]) {
             return 0;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "decimal/Decimal.h"
 #include "numbers/LocaleNumbers.h"
+#include "numbers/RefusalWords.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +125,8 @@ const ReadRow ReadRows[] = {
     {"en: percent in an amount",    "en_US", "5%",             Refused},
     {"en: percent",                 "en_US", "12.5%",          1250,  Percent},
     {"en: percent after a blank",   "en_US", "12.5 %",         1250,  Percent},
-    {"en: percent before",          "en_US", "%12",            Refused, Percent},
+    {"en: percent before",          "en_US", "%12",            1200,  Percent},
+    {"en: percent both sides",      "en_US", "%12%",           Refused, Percent},
     {"en: two percents",            "en_US", "12%%",           Refused, Percent},
     {"en: price in a percent",      "en_US", "$12",            Refused, Percent},
 
@@ -230,6 +232,63 @@ const ReadRow ReadRows[] = {
     {"en: minus sign",              "en_US", "\u2212" "5",     -500},
     {"in: Devanagari in Marathi",   "mr_IN", "\u0967,\u0968\u0969\u096A.\u096B\u0966", 123450},
     {"de: digits of another locale", "de_DE", "\u0661\u0665\u0660", Refused},
+    {"eg: own group mark, decimal comma", "ar_EG", "1\u066C" "234,50", 123450},
+    {"eg: own group mark, own digits, decimal comma", "ar_EG", "\u0661\u066C\u0662\u0663\u0664,\u0665\u0660", 123450},
+
+    // Digits beyond the Basic Multilingual Plane, each one character of two UTF-16 units.
+    {"adlam: own digits",           "ff_Adlm_SN", "\U0001E951\U0001E955\U0001E950", 15000},
+    {"adlam: own group mark",       "ff_Adlm_SN", "\U0001E951\u2E41\U0001E952\U0001E953\U0001E954.\U0001E955\U0001E950", 123450},
+    {"adlam: Latin digits",         "ff_Adlm_SN", "1\u2E41" "234.50", 123450},
+    {"adlam: groups of one",        "ff_Adlm_SN", "5,0,0",   Refused},
+    {"adlam: own groups of one",    "ff_Adlm_SN", "\U0001E955\u2E41\U0001E950\u2E41\U0001E950", Refused},
+    {"adlam: own groups of three",  "ff_Adlm_SN", "\U0001E951\u2E41\U0001E950\U0001E950\U0001E950\u2E41\U0001E950\U0001E950\U0001E950", 100000000},
+    {"adlam: nine",                 "ff_Adlm_SN", "\U0001E959", 900},
+    {"adlam: two scripts",          "ff_Adlm_SN", "\U0001E951" "50", Refused},
+    {"adlam: beyond the nine",      "ff_Adlm_SN", "\U0001E95A", Refused},
+    {"adlam: in another locale",    "en_US", "\U0001E951\U0001E955\U0001E950", Refused},
+    {"chakma: own digits",          "ccp_BD", "\U00011137,\U00011138\U00011139\U0001113A.\U0001113B\U00011136", 123450},
+    {"chakma: taka after",          "ccp_BD", "\U00011137\U0001113B\U00011136\u09F3", 15000},
+
+    // Fullwidth currency signs fold to their plain ones.
+    {"en: fullwidth pound",         "en_US", "\uFFE1" "3",   300},
+    {"en: fullwidth won",           "ko_KR", "\uFFE6" "1,500", 150000},
+    {"en: fullwidth cent is no currency", "en_US", "12\uFFE0", Refused},
+    {"en: cent is no currency",     "en_US", "12\u00A2",     Refused},
+
+    // Forms that CLDR writes.
+    {"at: euro before, point groups", "de_AT", "\u20AC 1.500", 150000},
+    {"at: euro after, point groups", "de_AT", "1.500 \u20AC", 150000},
+    {"at: code, point groups",      "de_AT", "EUR 12.500",    1250000},
+    {"at: euro and decimals",       "de_AT", "\u20AC 1.500,50", 150050},
+    {"at: as Qt writes an amount",  "de_AT", "-1\u00A0" "500,00\u00A0\u20AC", -150000},
+    {"at: euro, comma reads two ways", "de_AT", "\u20AC 1,500", Refused},
+    {"de: dollar, point groups",    "de_DE", "1.500 $",       150000},
+    {"en: accounting dollars",      "en_US", "($1,500.00)",   -150000},
+    {"en: accounting, no sign",     "en_US", "(1,500.00)",    -150000},
+    {"en: accounting, blanks inside", "en_US", "( $ 12.50 )", -1250},
+    {"de: accounting euros",        "de_DE", "(1.500,00 \u20AC)", -150000},
+    {"ae: as Qt writes it",         "ar_AE", "(\u062F.\u0625.\u200F" "1,500.00)", -150000},
+    {"ir: as Qt writes it",         "fa_IR", "\u200E(\u0631\u06CC\u0627\u0644\u00A0\u06F1\u066C\u06F5\u06F0\u06F0)", -150000},
+    {"tr: as Qt writes it",         "tr_TR", "(\u20BA" "1.500,00)", -150000},
+    {"en: accounting and a minus",  "en_US", "(-5)",          Refused},
+    {"en: minus before parentheses", "en_US", "-(5)",         Refused},
+    {"en: open parenthesis",        "en_US", "(5",            Refused},
+    {"en: close parenthesis",       "en_US", "5)",            Refused},
+    {"en: empty parentheses",       "en_US", "()",            Refused},
+    {"en: accounting percent",      "en_US", "(12%)",         Refused, Percent},
+    {"tr: percent before",          "tr_TR", "%12,5",         1250,  Percent},
+    {"tr: percent before, blank",   "tr_TR", "% 12,5",        1250,  Percent},
+    {"tr: minus after percent",     "tr_TR", "%-12,5",        -1250, Percent},
+    {"eu: percent before",          "eu_ES", "% 12,5",        1250,  Percent},
+    {"en: yen of Japan",            "en_US", "JP\u00A5" "1,500", 150000},
+    {"en: pound of Britain",        "en_US", "UK\u00A3" "3", 300},
+    {"fr: dollar of the US",        "fr_FR", "12,50 $US",     1250},
+    {"fr: pound of Britain",        "fr_FR", "3 \u00A3GB",   300},
+    {"ca: dollar of the US",        "fr_CA", "12,50 $ US",    1250},
+    {"ca: dollar of the US, no-break", "fr_CA", "12,50\u00A0$\u00A0US", 1250},
+    {"en: Egyptian pound",          "en_US", "E\u00A3" "150", 15000},
+    {"en: Hong Kong dollar",        "en_US", "HK$150",        15000},
+    {"en: dollar sign of a code",   "en_US", "150 US$",       15000},
 };
 // clang-format on
 
@@ -352,6 +411,11 @@ TEST(NumericPicture, AFieldShowsAValueAsItsLocaleWritesItAndReadsItBack) {
         {"fa_IR", "\u200E\u2212\u06F1\u06F2\u06F3\u06F4\u06F5\u06F6\u06F7\u066B\u06F8\u06F9"},
         {"mr_IN", "-\u0967\u0968\u0969\u096A\u096B\u096C\u096D.\u096E\u096F"},
         {"bn_BD", "-\u09E7\u09E8\u09E9\u09EA\u09EB\u09EC\u09ED.\u09EE\u09EF"},
+        {"ff_Adlm_SN", "-\U0001E951\U0001E952\U0001E953\U0001E954\U0001E955\U0001E956\U0001E957."
+                       "\U0001E958\U0001E959"},
+        {"ccp_BD", "-\U00011137\U00011138\U00011139\U0001113A\U0001113B\U0001113C\U0001113D."
+                   "\U0001113E\U0001113F"},
+        {"he_IL", "\u200E-1234567.89"},
     };
     Decimal value(9);
     ASSERT_TRUE(value.SetCents(-123456789));
@@ -361,10 +425,15 @@ TEST(NumericPicture, AFieldShowsAValueAsItsLocaleWritesItAndReadsItBack) {
         const auto conventions = ConventionsOf(LocaleNamed(row.locale));
         const std::string shown = numbers::WrittenNumber(value.ToString(), conventions);
         EXPECT_EQ(shown, row.shown);
+        EXPECT_EQ(numbers::WrittenNumber(QString::fromStdString(value.ToString()), conventions),
+                  QString::fromStdString(row.shown));
         EXPECT_EQ(picture.Read(shown, conventions), value.Cents());
+        EXPECT_EQ(picture.Check(QString::fromStdString(shown), conventions).cents, value.Cents());
         // Eleven characters as the user sees them, however many bytes or direction marks.
         EXPECT_TRUE(picture.Fits(shown));
         EXPECT_FALSE(NumericPicture::Parse("n-10.2")->Fits(shown));
+        EXPECT_TRUE(picture.Fits(QString::fromStdString(shown)));
+        EXPECT_FALSE(NumericPicture::Parse("n-10.2")->Fits(QString::fromStdString(shown)));
     }
 }
 
@@ -404,6 +473,116 @@ TEST(NumericPicture, ReadsTheExamplesOfTheNumbersPage) {
         }
     }
     EXPECT_GT(rows, 0) << "no table of examples found";
+}
+
+struct RefusalRow {
+    const char* name;
+    const char* locale;
+    const char* text;
+    numbers::Refusal refusal;
+    const char* words;
+    std::int64_t maxCents = numbers::Unbounded;
+    const char* picture = "n-11.2";
+};
+
+// Why a refused text was refused, in the words the window and the command line use.
+// clang-format off
+const RefusalRow RefusalRows[] = {
+    {"letters",                     "C",     "abc",     numbers::Refusal::NotANumber, "not a number this field can hold"},
+    {"not UTF-8",                   "C",     "12\xFF", numbers::Refusal::NotANumber, "not a number this field can hold"},
+    {"percent in an amount",        "en_US", "5%",      numbers::Refusal::NotANumber, "not a number this field can hold"},
+    {"beyond a 7-digit value",      "en_US", "123456",  numbers::Refusal::TooLarge,   "too large for this field", 9999999},
+    {"grouped, beyond the value",   "de_DE", "100.000,00", numbers::Refusal::TooLarge, "too large for this field", 9999999},
+    {"negative beyond the value",   "en_US", "-100000", numbers::Refusal::TooLarge,   "too large for this field", 9999999},
+    {"beyond what is read at all",  "C",     "12345678901234567890", numbers::Refusal::TooLarge, "too large for this field"},
+    {"third decimal",               "en_US", "1.2345",  numbers::Refusal::ThirdDecimal, "has more decimals than this field holds"},
+    {"two readings",                "de_DE", "1,500",   numbers::Refusal::TwoReadings, "reads two ways: type 1500 or 1,5"},
+    {"two readings, one holdable",  "de_DE", "1,234",   numbers::Refusal::TwoReadings, "reads two ways: type 1234 for the whole number"},
+    {"minus in an unsigned field",  "C",     "-1",      numbers::Refusal::Negative,   "cannot be negative in this field", numbers::Unbounded, "n9.2"},
+    {"two scripts",                 "ar_EG", "\u0661\u0665" "0", numbers::Refusal::MixedDigits, "mixes the digits of two scripts"},
+    {"mark inside",                 "en_US", "12\u200F.50", numbers::Refusal::DirectionMark, "holds a hidden direction mark that reorders it"},
+    {"locale's mark inside",        "ar_EG", "\u0661\u061C\u0665\u0660", numbers::Refusal::DirectionMark, "holds a hidden direction mark that reorders it"},
+    {"mark another locale writes",  "en_US", "\u200E-12.50", numbers::Refusal::DirectionMark, "holds a hidden direction mark that reorders it"},
+    {"first embedding",             "he_IL", "\u202A" "12.50", numbers::Refusal::DirectionMark, "holds a hidden direction mark that reorders it"},
+    {"last override",               "he_IL", "\u202E" "12.50", numbers::Refusal::DirectionMark, "holds a hidden direction mark that reorders it"},
+    {"first isolate",               "he_IL", "12.50\u2066", numbers::Refusal::DirectionMark, "holds a hidden direction mark that reorders it"},
+    {"last isolate",                "he_IL", "12.50\u2069", numbers::Refusal::DirectionMark, "holds a hidden direction mark that reorders it"},
+    {"before the embeddings",       "he_IL", "12.50\u2029", numbers::Refusal::NotANumber, "not a number this field can hold"},
+    {"before the isolates",         "he_IL", "12.50\u2065", numbers::Refusal::NotANumber, "not a number this field can hold"},
+    {"after the isolates",          "he_IL", "12.50\u206A", numbers::Refusal::NotANumber, "not a number this field can hold"},
+    {"accounting, unsigned",        "en_US", "($5)",    numbers::Refusal::Negative,   "cannot be negative in this field", numbers::Unbounded, "n9.2"},
+    {"Austrian point, no currency", "de_AT", "1.500",   numbers::Refusal::TwoReadings, "reads two ways: type 1500 or 1.5"},
+};
+// clang-format on
+
+TEST(NumericPicture, SaysWhyATextIsRefused) {
+    for (const RefusalRow& row : RefusalRows) {
+        SCOPED_TRACE(row.name);
+        const auto picture = *NumericPicture::Parse(row.picture);
+        const auto result =
+            picture.Check(row.text, ConventionsOf(LocaleNamed(row.locale)), Amount, row.maxCents);
+        EXPECT_FALSE(result.cents.has_value());
+        EXPECT_EQ(result.refusal, row.refusal);
+        EXPECT_EQ(numbers::RefusalWords(result).toStdString(), row.words);
+    }
+}
+
+TEST(NumericPicture, ANumberWithinTheBoundIsReadAndSaysNothing) {
+    const auto picture = *NumericPicture::Parse("n-10.2");
+    const auto locale = ConventionsOf(LocaleNamed("en_US"));
+    const auto largest = picture.Check("99999.99", locale, Amount, 9999999);
+    EXPECT_EQ(largest.cents, 9999999);
+    EXPECT_TRUE(numbers::RefusalWords(largest).isEmpty());
+    EXPECT_EQ(picture.Check(QStringLiteral("-99999.99"), locale, Amount, 9999999).cents, -9999999);
+    EXPECT_EQ(picture.Check(QStringLiteral("100000"), locale, Amount, 9999999).refusal,
+              numbers::Refusal::TooLarge);
+}
+
+TEST(NumericPicture, ComparesMarksFoldedAndWithoutDirectionMarks) {
+    struct Row {
+        const char* mark;
+        const char* folded;
+    };
+    const Row rows[] = {
+        {"\uFFE0", "\u00A2"},
+        {"\uFFE1", "\u00A3"},
+        {"\uFFE2", "\u00AC"},
+        {"\uFFE3", "\u00AF"},
+        {"\uFFE4", "\u00A6"},
+        {"\uFFE5", "\u00A5"},
+        {"\uFFE6", "\u20A9"},
+        {"\uFFE7", "\uFFE7"},
+        {"\uFFDF", "\uFFDF"},
+        {"\uFF04", "$"},
+        {"\uFF5E", "~"},
+        {"\uFF5F", "\u2985"},
+        {"\uFF60", "\u2986"},
+        {"\u3000", " "},
+        {"\u200E-", "-"},
+        {"\u061C-", "-"},
+        {"\u062C.\u0645.\u200F", "\u062C.\u0645."},
+        {"$\u00A0US", "$ US"},
+        {"\U0001E951", "\U0001E951"},
+        {"\xFF", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.mark);
+        EXPECT_EQ(numbers::FoldedMark(row.mark), row.folded);
+    }
+}
+
+TEST(NumericPicture, ALoneSurrogateIsNoDigit) {
+    const auto picture = *NumericPicture::Parse("n-11.2");
+    const auto adlam = ConventionsOf(LocaleNamed("ff_Adlm_SN"));
+    const char16_t whole[] = {0xD83A, 0xDD51, 0}; // U+1E951, the Adlam one
+    const char16_t lone[] = {0xD83A, 0};
+    const char16_t swapped[] = {0xDD51, 0xD83A, 0};
+    EXPECT_EQ(picture.Check(QStringView(whole), adlam).cents, 100);
+    EXPECT_EQ(picture.Check(QStringView(lone), adlam).refusal, numbers::Refusal::NotANumber);
+    EXPECT_EQ(picture.Check(QStringView(swapped), adlam).refusal, numbers::Refusal::NotANumber);
+    // Nor does a surrogate written as UTF-8, which is no UTF-8.
+    EXPECT_EQ(picture.Check("\xED\xA0\xBA", adlam).refusal, numbers::Refusal::NotANumber);
+    EXPECT_FALSE(picture.Fits("\xED\xA0\xBA"));
 }
 
 TEST(NumericPicture, UnsignedPictureRejectsMinus) {

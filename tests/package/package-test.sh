@@ -62,6 +62,24 @@ else
     fail "the release tarball builds without .git"
 fi
 
+# A third under a Turkish locale, whose capital of "i" is no ASCII letter: nothing the build
+# names or writes follows the locale's rules, so the packages have the same bytes. The locale
+# is made for the build, as a machine may have none generated but C.
+turkish="$work/turkish"
+rm -rf "$turkish" "$work/locales" && mkdir -p "$work/locales"
+if localedef -i tr_TR -f UTF-8 "$work/locales/tr_TR.UTF-8" >/dev/null 2>&1; then
+    if (export LOCPATH="$work/locales" LANG=tr_TR.UTF-8 LC_ALL=tr_TR.UTF-8 && umask 022 &&
+        "$source_dir/scripts/make-package.sh" "$turkish" >/dev/null 2>&1); then
+        for built in "zentavo_${revision}_$arch.deb" "zentavo-dbgsym_${revision}_$arch.deb"; do
+            check "LANG=tr_TR.UTF-8: the same $built" cmp -s "$first/$built" "$turkish/$built"
+        done
+    else
+        fail "the packages build under LANG=tr_TR.UTF-8"
+    fi
+else
+    echo "SKIP LANG=tr_TR.UTF-8: localedef cannot make the locale here"
+fi
+
 # Directories 0755, files 0644 or 0755, links as links: whoever built it, anyone can use it.
 for package in "$deb" "$dbgsym"; do
     modes=$(dpkg-deb --fsys-tarfile "$package" | tar -tv | awk '{print $1}' | sort -u |
