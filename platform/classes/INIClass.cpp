@@ -377,6 +377,11 @@ std::string WhatBecameOfIt(const runtime::IniResult& result) {
         return "holds the saved settings, but what another program put there during the save "
                "could not be put back: it is kept as " +
                runtime::ResolveProgramPath(result.detail).string();
+    case IniProblem::WrittenDuringSave:
+        return "was written to by another program while it was being replaced: it is left as "
+               "that program made it and these settings are not saved; the new file, with what "
+               "that program wrote into it, is kept as " +
+               runtime::ResolveProgramPath(result.detail).string();
     case IniProblem::Utf16:
         return "is UTF-16 text: not read, not replaced";
     case IniProblem::OutOfMemory:

@@ -97,21 +97,18 @@ IniResult Write(std::string_view section, const IniFile::EntrySource& entries,
     if (entries.Count() == 0) {
         return {};
     }
-    // A write that changes no value still replaces the file, as the program's settings are
-    // written back on every run. The save reads the file itself, under its lock.
-    const IniResult result = inidisk::SaveFile(
-        path, [&](std::string&& current, std::size_t limit) -> std::optional<std::string> {
-            IniFile file(std::move(current));
-            IniFile::Rewriting rewriting = file.Rewrite(section, entries, limit);
-            if (rewriting.tooLong) {
-                return std::nullopt;
-            }
-            if (rewriting.text) {
-                return std::move(rewriting.text);
-            }
-            return std::move(file).TakeText();
-        });
-    return result;
+    // The save reads the file itself, under its lock; a write that changes no value leaves
+    // the file as it is.
+    return inidisk::SaveFile(path, [&](std::string& current, std::size_t limit) {
+        IniFile file(std::move(current));
+        IniFile::Rewriting rewriting = file.Rewrite(section, entries, limit);
+        current = std::move(file).TakeText();
+        if (rewriting.tooLong) {
+            return inidisk::Rewritten(std::nullopt);
+        }
+        return rewriting.text ? inidisk::Rewritten(std::move(*rewriting.text))
+                              : inidisk::Rewritten::Same();
+    });
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/runtime/IniEntries.h"
 
 #include "platform/runtime/IniDisk.h"
+#include "platform/runtime/IniDiskSeams.h"
 #include "tests/platform/runtime/IniTestDirectory.h"
 
 #include <fcntl.h>

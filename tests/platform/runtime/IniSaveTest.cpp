@@ -1,4 +1,5 @@
 #include "platform/runtime/IniDisk.h"
+#include "platform/runtime/IniDiskSeams.h"
 
 #include "tests/platform/runtime/IniTestDirectory.h"
 
@@ -47,7 +48,7 @@ protected:
     }
 };
 
-std::string Saved(std::string&& current, std::size_t) {
+std::string Saved(std::string& current, std::size_t) {
     return current + "# saved\n";
 }
 
@@ -149,7 +150,7 @@ TEST_F(IniSaveTest, WhatOthersDoDuringTheSaveIsNeverLost) {
         }
         int passes = 0;
         const runtime::IniResult result =
-            SaveFile("Zentavo.INI", [&](std::string&& current, std::size_t) {
+            SaveFile("Zentavo.INI", [&](std::string& current, std::size_t) {
                 row.meanwhile(passes++);
                 return std::optional<std::string>(current + "# saved\n");
             });
@@ -166,7 +167,7 @@ TEST_F(IniSaveTest, RightsAndNamesOfTheOldFileAreKept) {
     WriteBytes("Zentavo.INI", Old);
     ASSERT_EQ(::chmod("Zentavo.INI", 0640), 0);
     const bool attributes = ::setxattr("Zentavo.INI", "user.note", "kept", 4, 0) == 0;
-    ASSERT_EQ(SaveFile("Zentavo.INI", [](std::string&&, std::size_t) { return New; }).problem,
+    ASSERT_EQ(SaveFile("Zentavo.INI", [](std::string&, std::size_t) { return New; }).problem,
               IniProblem::None);
     struct stat info {};
     ASSERT_EQ(::stat("Zentavo.INI", &info), 0);
@@ -180,7 +181,7 @@ TEST_F(IniSaveTest, RightsAndNamesOfTheOldFileAreKept) {
     // A second name would be parted from the file: neither is touched.
     fs::create_hard_link("Zentavo.INI", "second");
     const runtime::IniResult linked =
-        SaveFile("Zentavo.INI", [](std::string&&, std::size_t) { return Old; });
+        SaveFile("Zentavo.INI", [](std::string&, std::size_t) { return Old; });
     EXPECT_EQ(linked.problem, IniProblem::HardLinked);
     EXPECT_EQ(ReadFile("second"), New);
     EXPECT_EQ(fs::hard_link_count("Zentavo.INI"), 2u);
@@ -225,7 +226,7 @@ TEST_F(IniSaveTest, ASaveWaitsForTheLockOfAnother) {
             ::close(holder);
         });
         const runtime::IniResult result =
-            SaveFile("Zentavo.INI", [](std::string&&, std::size_t) { return New; });
+            SaveFile("Zentavo.INI", [](std::string&, std::size_t) { return New; });
         letGo.join();
         if (!row.released) {
             ::close(holder);
@@ -244,7 +245,7 @@ TEST_F(IniSaveTest, SavesSideBySideLoseNoLine) {
     std::vector<runtime::IniResult> results(Savers);
     for (int n = 0; n < Savers; ++n) {
         savers.emplace_back([n, &results] {
-            results[n] = SaveFile("Zentavo.INI", [n](std::string&& current, std::size_t) {
+            results[n] = SaveFile("Zentavo.INI", [n](std::string& current, std::size_t) {
                 return std::optional<std::string>(current + "saver" + std::to_string(n) + "=1\n");
             });
         });
@@ -262,7 +263,7 @@ TEST_F(IniSaveTest, SavesSideBySideLoseNoLine) {
 
 TEST_F(IniSaveTest, ContentPastTheReadLimitIsNeverWritten) {
     WriteBytes("Zentavo.INI", Old);
-    const runtime::IniResult result = SaveFile("Zentavo.INI", [](std::string&&, std::size_t limit) {
+    const runtime::IniResult result = SaveFile("Zentavo.INI", [](std::string&, std::size_t limit) {
         return std::optional<std::string>(std::string(limit + 1, 'x'));
     });
     EXPECT_EQ(result.problem, IniProblem::WouldGrowTooLarge);
