@@ -491,12 +491,12 @@ class Deadline {
 public:
     Deadline() : end_(std::chrono::steady_clock::now() + MaxWait) {}
     // Waits a step; false once the time is up.
-    bool Pause() const {
+    bool Pause(std::chrono::steady_clock::duration step = WaitStep) const {
         const auto left = end_ - std::chrono::steady_clock::now();
         if (left <= std::chrono::steady_clock::duration::zero()) {
             return false;
         }
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, WaitStep));
+        std::this_thread::sleep_for(std::min(left, step));
         return true;
     }
 
@@ -663,7 +663,8 @@ bool WritersGone(int fd, const Deadline& deadline) {
         if (lease != Lease::Refused) {
             return true;
         }
-        if (!deadline.Pause()) {
+        // Short steps: a writer of a shell loop closes the file for a moment only.
+        if (!deadline.Pause(std::chrono::milliseconds(1))) {
             return false;
         }
     }
@@ -1140,6 +1141,25 @@ Pass Exchange(int directory, const std::string& place, const std::string& base, 
     return PutBack(directory, place, base, old, print, same, temporary, deadline);
 }
 
+// Takes the lease on the file read. Where a writer has it open, the save lets go of its locks,
+// waits for the writers to close it, and starts again: such a writer may be waiting for
+// exactly those locks, and then waits no longer than this save's own steps.
+Pass LeaseRead(Current& old, const Target& target, const Deadline& deadline) {
+    if (!old.exists) {
+        return {};
+    }
+    const Lease lease = TakeLease(old.file.Get());
+    if (lease == Lease::Refused) {
+        Unlock(old);
+        if (!deadline.Pause() || !WritersGone(old.file.Get(), deadline)) {
+            return Ended(IniProblem::HeldOpen, EAGAIN);
+        }
+        return Waited();
+    }
+    old.leased = lease == Lease::Held;
+    return Recheck(old, target);
+}
+
 // Writes the new content beside the file and puts it in place.
 Pass Install(const Target& target, int directory, Current& old, const std::string& text,
              bool unnamed, const Deadline& deadline) {
@@ -1176,30 +1196,14 @@ Pass Install(const Target& target, int directory, Current& old, const std::strin
         named.problem != IniProblem::None) {
         return Pass{named, false};
     }
-    if (const Pass checked = Recheck(old, target); checked.again) {
-        return checked;
+    // Taken last, so that a writer that opens the file meanwhile waits no longer than the
+    // exchange, and one that wrote is seen by the check.
+    if (const Pass leased = LeaseRead(old, target, deadline);
+        leased.again || leased.result.problem != IniProblem::None) {
+        return leased;
     }
     return Exchange(directory, DirectoryOf(target.path), base, old, rights, print, temporary,
                     deadline);
-}
-
-// Takes the lease on the file read. Where a writer has it open, the save lets go of its locks,
-// waits for the writers to close it, and starts again: such a writer may be waiting for
-// exactly those locks, and then waits no longer than this save's own steps.
-Pass LeaseRead(Current& old, const Target& target, const Deadline& deadline) {
-    if (!old.exists) {
-        return {};
-    }
-    const Lease lease = TakeLease(old.file.Get());
-    if (lease == Lease::Refused) {
-        Unlock(old);
-        if (!deadline.Pause() || !WritersGone(old.file.Get(), deadline)) {
-            return Ended(IniProblem::HeldOpen, EAGAIN);
-        }
-        return Waited();
-    }
-    old.leased = lease == Lease::Held;
-    return Recheck(old, target);
 }
 
 // Makes the new content for the file read; the end of the save when there is none to write.
@@ -1249,12 +1253,6 @@ Pass SaveOnce(const std::string& name, const Rewriter& rewrite, bool unnamed,
     std::string text;
     if (std::optional<Pass> ended = Rewrite(rewrite, old, text)) {
         return std::move(*ended);
-    }
-    // Taken after the rewrite, which may be slow: a writer that opens the file meanwhile
-    // waits for nothing, and one that wrote is seen by the check.
-    if (const Pass leased = LeaseRead(old, target, deadline);
-        leased.again || leased.result.problem != IniProblem::None) {
-        return leased;
     }
     const Pass installed = Install(target, directory.Get(), old, text, unnamed, deadline);
     if (!installed.again && installed.result.problem == IniProblem::None) {
