@@ -189,6 +189,8 @@ public:
         key_.assign(INIClass::SectorsKey).append("_").append(std::to_string(index));
         return key_;
     }
+    // "Sectors" and "Sectors_1" to "Sectors_<count>".
+    bool DistinctKeys() const override { return true; }
     std::string_view Value(std::size_t index) const override {
         if (index == 0) {
             return count_;
