@@ -339,11 +339,8 @@ IniFile::Rewriting IniFile::Rewrite(std::string_view section, const EntrySource&
     // two-byte line endings and a new section with its blank lines.
     std::size_t size = text_.size();
     std::size_t slack = name.size() + 8;
-    for (Offset index = 0; index < plan.lastWrite.size(); ++index) {
-        if (plan.lastWrite[index] != 0) {
-            size = size + OneLine(entries.Value(plan.lastWrite[index] - 1)).size() -
-                   Value(keys_[plan.firstKey + index]).size();
-        }
+    for (const auto& [key, entry] : plan.writes) {
+        size = size + OneLine(entries.Value(entry)).size() - Value(keys_[key]).size();
     }
     for (const auto& [first, last] : plan.added) {
         size += OneLine(entries.Key(first)).size() + OneLine(entries.Value(last)).size() + 2;
@@ -372,10 +369,6 @@ IniFile::Rewriting IniFile::Rewrite(std::string_view section, const EntrySource&
 // their first write, spelled as that write spelled them.
 IniFile::Plan IniFile::PlanWrites(std::optional<Offset> section, const EntrySource& entries) const {
     Plan plan;
-    if (section) {
-        plan.firstKey = sections_[*section].firstKey;
-        plan.lastWrite.resize(EndKey(*section) - plan.firstKey, 0);
-    }
     HashSlots addedSlots;
     addedSlots.Reserve(section || entries.DistinctKeys() ? 0 : entries.Count());
     std::string key;
@@ -383,7 +376,7 @@ IniFile::Plan IniFile::PlanWrites(std::optional<Offset> section, const EntrySour
         key.assign(OneLine(entries.Key(entry)));
         if (section) {
             if (const auto existing = FindKey(*section, key)) {
-                plan.lastWrite[*existing - plan.firstKey] = static_cast<Offset>(entry + 1);
+                plan.writes.emplace_back(*existing, static_cast<Offset>(entry));
                 continue;
             }
         }
@@ -404,6 +397,15 @@ IniFile::Plan IniFile::PlanWrites(std::optional<Offset> section, const EntrySour
             plan.added.emplace_back(static_cast<Offset>(entry), static_cast<Offset>(entry));
         }
     }
+    // In file order, the last write of each key only: lists are written in file order and
+    // each key once, so most need no sorting.
+    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(plan.writes.begin(), plan.writes.end(), byKey)) {
+        std::stable_sort(plan.writes.begin(), plan.writes.end(), byKey);
+    }
+    const auto last = std::unique(plan.writes.rbegin(), plan.writes.rend(),
+                                  [](const auto& a, const auto& b) { return a.first == b.first; });
+    plan.writes.erase(plan.writes.begin(), last.base());
     return plan;
 }
 
@@ -411,9 +413,8 @@ bool IniFile::Changes(const Plan& plan, const EntrySource& entries) const {
     if (!plan.added.empty()) {
         return true;
     }
-    for (Offset index = 0; index < plan.lastWrite.size(); ++index) {
-        if (plan.lastWrite[index] != 0 && OneLine(entries.Value(plan.lastWrite[index] - 1)) !=
-                                              Value(keys_[plan.firstKey + index])) {
+    for (const auto& [key, entry] : plan.writes) {
+        if (OneLine(entries.Value(entry)) != Value(keys_[key])) {
             return true;
         }
     }
@@ -425,12 +426,9 @@ bool IniFile::Changes(const Plan& plan, const EntrySource& entries) const {
 void IniFile::AppendReplaced(std::string& out, std::size_t& copied, const Plan& plan,
                              const EntrySource& entries) const {
     const std::string_view text = text_;
-    for (Offset index = 0; index < plan.lastWrite.size(); ++index) {
-        if (plan.lastWrite[index] == 0) {
-            continue;
-        }
-        const Key key = keys_[plan.firstKey + index];
-        const std::string_view value = OneLine(entries.Value(plan.lastWrite[index] - 1));
+    for (const auto& [index, entry] : plan.writes) {
+        const Key key = keys_[index];
+        const std::string_view value = OneLine(entries.Value(entry));
         const std::string_view old = Value(key);
         if (value == old) {
             continue;

@@ -105,8 +105,9 @@ private:
     struct ParseState;
     // Which entry last writes each key of the section, and the keys that are not there yet.
     struct Plan {
-        Offset firstKey = 0;           // of the section written
-        std::vector<Offset> lastWrite; // by its keys, from firstKey: one more than the entry
+        // Each key of the file that is written, with the entry that writes it last, in file
+        // order: as many as are written, however many keys the section holds.
+        std::vector<std::pair<Offset, Offset>> writes;
         std::vector<std::pair<Offset, Offset>> added; // first and last entry of a new key
     };
 
