@@ -18,8 +18,8 @@
 #include <string>
 
 // Start-up reads a settings file of N bookkeeping entries (the count, then each entry key
-// three times); shutdown writes the count and the N entries back in one pass. Also: reading
-// single entries of a file dated ahead, and the index's memory for damaged shapes.
+// three times); shutdown writes the count and the N entries back in one pass. Also: the index's
+// memory for damaged shapes, and the peak memory of the costliest shapes.
 namespace {
 
 namespace fs = std::filesystem;
@@ -72,19 +72,6 @@ void BM_Save(benchmark::State& state) {
     }
     state.SetComplexityN(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
-}
-
-// Reading entry after entry of a file dated in the future: each read is a fresh read, proven
-// current by one lstat, never a whole-file read.
-void BM_ReadEntryOfAFileDatedAhead(benchmark::State& state) {
-    const ScratchDirectory directory;
-    WriteSettings(state.range(0), 0, 24 * 3600);
-    std::int64_t n = 0;
-    for (auto _ : state) {
-        const std::string key = "Sectors_" + std::to_string(n++ % state.range(0) + 1);
-        benchmark::DoNotOptimize(
-            runtime::ReadIniEntry("__Dont_Touch_Me__", key, "---Unknown---", FileName));
-    }
 }
 
 // Heap taken by the parsed index per byte of text, for the shapes of damaged files that once
@@ -175,8 +162,7 @@ void BM_PeakMemory(benchmark::State& state) {
             ::getrusage(RUSAGE_SELF, &usage);
             const long before = usage.ru_maxrss;
             [[maybe_unused]] const ssize_t sent = ::write(pipe[1], &before, sizeof before);
-            const INIClass::WarningSink quiet =
-                INIClass::SetWarningSink([](std::string_view) {});
+            const INIClass::WarningSink quiet = INIClass::SetWarningSink([](std::string_view) {});
             INIClass store;
             store.Init(FileName, 0, 0);
             store.Kill();
@@ -201,7 +187,6 @@ void BM_PeakMemory(benchmark::State& state) {
 
 // 0: distinct tiny sections, 1: distinct tiny keys, 2: empty entries under their count.
 BENCHMARK(BM_PeakMemory)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_ReadEntryOfAFileDatedAhead)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IndexMemory)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)
     ->RangeMultiplier(10)

@@ -34,7 +34,19 @@ constexpr int MaxLinks = 40;
 
 std::atomic<bool> UnnamedTemporaries{true};
 std::atomic<bool> Exchanges{true};
-std::atomic<std::uint64_t> WholeFileReadCount{0};
+// What identifies one version of a file on disk. The change time is set by the kernel on
+// every change and cannot be set by a user, unlike the modification time.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
 
 FileStamp StampOf(const struct stat& info) {
     return FileStamp{static_cast<std::uint64_t>(info.st_dev),
@@ -44,21 +56,6 @@ FileStamp StampOf(const struct stat& info) {
                      static_cast<std::int64_t>(info.st_mtim.tv_nsec),
                      static_cast<std::int64_t>(info.st_ctim.tv_sec),
                      static_cast<std::int64_t>(info.st_ctim.tv_nsec)};
-}
-
-Instant Clock(clockid_t clock) {
-    timespec now{};
-    ::clock_gettime(clock, &now);
-    return Instant{static_cast<std::int64_t>(now.tv_sec), static_cast<std::int64_t>(now.tv_nsec)};
-}
-
-// File times come from the kernel's coarse clock, which the fine clock never lags.
-Instant CoarseNow() {
-#ifdef CLOCK_REALTIME_COARSE
-    return Clock(CLOCK_REALTIME_COARSE);
-#else
-    return Clock(CLOCK_REALTIME);
-#endif
 }
 
 // Closes on every path out; retrying a close interrupted by a signal is wrong on Linux.
@@ -269,7 +266,6 @@ bool IsUtf16(std::string_view text) {
 
 // Reads an open file whole, held to MaxIniFileSize also when it grows while it is read.
 IniResult ReadAll(int fd, std::int64_t size, std::string& text) {
-    ++WholeFileReadCount;
     text.clear();
     text.reserve(static_cast<std::size_t>(size));
     char buffer[65536];
@@ -411,13 +407,8 @@ void UseExchange(bool use) {
     Exchanges = use;
 }
 
-std::uint64_t WholeFileReads() {
-    return WholeFileReadCount;
-}
-
 Reading ReadFile(const std::string& name) {
     Reading reading;
-    reading.seen = CoarseNow();
     const Target target = Resolve(name);
     reading.problem = target.problem;
     if (target.problem != IniProblem::None || !target.exists) {
@@ -450,26 +441,7 @@ Reading ReadFile(const std::string& name) {
         return reading;
     }
     reading.exists = true;
-    reading.stamp = StampOf(info);
     return reading;
-}
-
-Freshness Check(const std::string& name, const FileStamp& stamp, Instant seen) {
-    const Target target = Resolve(name);
-    if (target.problem != IniProblem::None || !target.exists || !S_ISREG(target.info.st_mode) ||
-        StampOf(target.info) != stamp) {
-        return Freshness::Changed;
-    }
-    // A change after `seen` would set the change time to a tick from `seen` to now; only a
-    // stamp dated inside that span could hide one. A time on a whole second hints at a file
-    // system that keeps only seconds (or two), whose ticks start up to 2 s before `seen`.
-    const Instant now = Clock(CLOCK_REALTIME);
-    const Instant changed{stamp.changedSeconds, stamp.changedNanoseconds};
-    Instant from = seen;
-    if (stamp.changedNanoseconds == 0) {
-        from.seconds -= 2;
-    }
-    return changed >= from && changed <= now ? Freshness::Unproven : Freshness::Proven;
 }
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-// The file-system side of the settings file: bounded whole-file reads, safe atomic
-// replacement, and the stamp by which a cached copy knows that the file is unchanged.
+// The file-system side of the settings file: bounded whole-file reads and safe atomic
+// replacement.
 //
 // Following a name: a symbolic link is followed only when the link and the file it leads to
 // both belong to the user running the program (the effective user), through at most 40
@@ -42,47 +42,14 @@
 // never written.
 namespace runtime::inidisk {
 
-// What identifies one version of a file on disk. The change time is set by the kernel on
-// every change and cannot be set by a user, unlike the modification time.
-struct FileStamp {
-    std::uint64_t device = 0;
-    std::uint64_t inode = 0;
-    std::int64_t size = 0;
-    std::int64_t modifiedSeconds = 0;
-    std::int64_t modifiedNanoseconds = 0;
-    std::int64_t changedSeconds = 0;
-    std::int64_t changedNanoseconds = 0;
-
-    bool operator==(const FileStamp&) const = default;
-};
-
-// A reading of the clock that file times are taken from.
-struct Instant {
-    std::int64_t seconds = 0;
-    std::int64_t nanoseconds = 0;
-    auto operator<=>(const Instant&) const = default;
-};
-
 struct Reading {
     IniProblem problem = IniProblem::None;
     bool exists = false; // no file (and no problem): reads as empty
     std::string text;
-    FileStamp stamp; // of the file as opened, taken before its content was read
-    Instant seen;    // the file clock before the stamp was taken
 };
 
 // Reads the whole file that `name` leads to, at most MaxIniFileSize bytes.
 Reading ReadFile(const std::string& name);
-
-enum class Freshness {
-    Proven,   // `name` still leads to the file of `stamp`, and no change can have kept it
-    Unproven, // same stamp, but a change within the file clock's tick would have kept it
-    Changed,  // another file, another stamp, or no longer usable
-};
-
-// Whether content read after `seen` with `stamp` is still the content of `name`: one lstat
-// for a plain file, no read.
-Freshness Check(const std::string& name, const FileStamp& stamp, Instant seen);
 
 // The new content a rewrite makes from the current one (empty when there is no file): new
 // text, the current text unchanged, or nothing at all when it would be longer than the limit.

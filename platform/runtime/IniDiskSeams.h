@@ -4,7 +4,7 @@
 #include <string>
 
 // What the tests switch in the disk layer: whether unnamed temporaries and the exchange are
-// tried (both on by default), how many whole-file reads this process has made, and a
+// tried (both on by default), and a
 // function that runs right before each exchange (or rename), after the last check, where
 // another program's last-moment change would fall, and right before what came out is put
 // back, when the new file is in place.
@@ -12,7 +12,6 @@ namespace runtime::inidisk {
 
 void UseUnnamedTemporaries(bool use);
 void UseExchange(bool use);
-std::uint64_t WholeFileReads();
 enum class ExchangeStep { Exchange, PutBack };
 using ExchangeHook = void (*)(ExchangeStep step);
 void SetExchangeHook(ExchangeHook hook);
