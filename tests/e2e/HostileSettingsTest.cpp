@@ -795,33 +795,6 @@ std::vector<HostileRow> LockHolderRows() {
              EXPECT_EQ(RightsOf(run.directory / "Zentavo.INI"), "mode 420 uid 0 gid 0");
              EXPECT_EQ(run.warnings, "");
          }, false, true, {}, {}, false, EndHolders},
-        {"FlockIdiomLoopWhileTheProgramSaves",
-         [file](const fs::path& d) { WriteFile(d / "Zentavo.INI", file); },
-         [](const Outcome& run) {
-             const std::string after = OnlyTheFile(run);
-             EXPECT_TRUE(after.starts_with(Head + "Sectors=1\nSectors_1=a,b,c\n")) << after.substr(0, 200);
-             const int appended = std::stoi(ReadFile(run.directory / "../appended"));
-             EXPECT_GT(appended, 0);
-             int lost = 0;
-             for (int n = 1; n <= appended; ++n) {
-                 lost += after.find("\nidiom" + std::to_string(n) + "=1\n") == std::string::npos;
-             }
-             EXPECT_EQ(lost, 0) << "of " << appended;
-             EXPECT_EQ(run.warnings, "");
-         }, false, false,
-         [](const fs::path& d, const std::atomic<bool>& ended) {
-             // flock(1)'s idiom: open, then lock, then write; a line each few milliseconds.
-             const pid_t loop = Spawn({"sh", "-c", "i=0; while :; do i=$((i+1)); ( flock 9; echo \"idiom$i=1\" >&9 ) "
-                                                   "9>>Zentavo.INI; echo $i > ../appended; sleep 0.005; done"},
-                                      {"PATH=/usr/bin:/bin"}, d, "/dev/null", "/dev/null");
-             while (!ended) {
-                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
-             }
-             // A few more lines after the program has ended, which must land as well.
-             std::this_thread::sleep_for(std::chrono::milliseconds(100));
-             ::kill(loop, SIGKILL);
-             ::waitpid(loop, nullptr, 0);
-         }},
         {"FlockLockHeldForAMinute",
          [file](const fs::path& d) {
              WriteFile(d / "Zentavo.INI", file);
@@ -857,6 +830,41 @@ std::vector<HostileRow> LockHolderRows() {
                  }
              }
              ::close(held);
+         }},
+    };
+}
+
+// Writers of flock(1)'s idiom, which open the file and then wait for its lock, in a loop.
+std::vector<HostileRow> FlockIdiomRows() {
+    // Written back as a,b,c: every run replaces the file.
+    const std::string file = Head + "Sectors=1\nSectors_1=a,b,c,d\n";
+    return {
+        {"FlockIdiomLoopWhileTheProgramSaves",
+         [file](const fs::path& d) { WriteFile(d / "Zentavo.INI", file); },
+         [](const Outcome& run) {
+             const std::string after = OnlyTheFile(run);
+             EXPECT_TRUE(after.starts_with(Head + "Sectors=1\nSectors_1=a,b,c\n")) << after.substr(0, 200);
+             const int appended = std::stoi(ReadFile(run.directory / "../appended"));
+             EXPECT_GT(appended, 0);
+             int lost = 0;
+             for (int n = 1; n <= appended; ++n) {
+                 lost += after.find("\nidiom" + std::to_string(n) + "=1\n") == std::string::npos;
+             }
+             EXPECT_EQ(lost, 0) << "of " << appended;
+             EXPECT_EQ(run.warnings, "");
+         }, false, false,
+         [](const fs::path& d, const std::atomic<bool>& ended) {
+             // flock(1)'s idiom: open, then lock, then write; a line each few milliseconds.
+             const pid_t loop = Spawn({"sh", "-c", "i=0; while :; do i=$((i+1)); ( flock 9; echo \"idiom$i=1\" >&9 ) "
+                                                   "9>>Zentavo.INI; echo $i > ../appended; sleep 0.005; done"},
+                                      {"PATH=/usr/bin:/bin"}, d, "/dev/null", "/dev/null");
+             while (!ended) {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+             }
+             // A few more lines after the program has ended, which must land as well.
+             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+             ::kill(loop, SIGKILL);
+             ::waitpid(loop, nullptr, 0);
          }},
     };
 }
@@ -1097,8 +1105,8 @@ std::vector<HostileRow> Rows() {
     std::vector<HostileRow> rows;
     for (const auto group :
          {SizeRows, CountRows, KindAndAccessRows, OwnerRows, AttributeRows, OtherNameRows,
-          OutsideWriterRows, OpenWriterRows, LockHolderRows, NamespaceRows, UngivenRightsRows,
-          LimitRows, RefusedWriteRows, OddCircumstanceRows}) {
+          OutsideWriterRows, OpenWriterRows, LockHolderRows, FlockIdiomRows, NamespaceRows,
+          UngivenRightsRows, LimitRows, RefusedWriteRows, OddCircumstanceRows}) {
         std::vector<HostileRow> some = group();
         rows.insert(rows.end(), some.begin(), some.end());
     }
