@@ -855,7 +855,7 @@ std::vector<HostileRow> FlockIdiomRows() {
          }, false, false,
          [](const fs::path& d, const std::atomic<bool>& ended) {
              // flock(1)'s idiom: open, then lock, then write; a line each few milliseconds.
-             const pid_t loop = Spawn({"sh", "-c", "i=0; while :; do i=$((i+1)); ( flock 9; echo \"idiom$i=1\" >&9 ) "
+             const pid_t loop = Spawn({"sh", "-c", "i=0; while [ ! -e ../stop ]; do i=$((i+1)); ( flock 9; echo \"idiom$i=1\" >&9 ) "
                                                    "9>>Zentavo.INI; echo $i > ../appended; sleep 0.005; done"},
                                       {"PATH=/usr/bin:/bin"}, d, "/dev/null", "/dev/null");
              while (!ended) {
@@ -863,7 +863,7 @@ std::vector<HostileRow> FlockIdiomRows() {
              }
              // A few more lines after the program has ended, which must land as well.
              std::this_thread::sleep_for(std::chrono::milliseconds(100));
-             ::kill(loop, SIGKILL);
+             WriteFile(d / "../stop", "");
              ::waitpid(loop, nullptr, 0);
          }},
     };
