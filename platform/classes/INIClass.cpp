@@ -193,6 +193,8 @@ public:
         key_.assign(INIClass::SectorsKey).append("_").append(std::to_string(index));
         return key_;
     }
+    // "Sectors" and "Sectors_1" to "Sectors_<count>".
+    bool DistinctKeys() const override { return true; }
     std::string_view Value(std::size_t index) const override {
         if (index == 0) {
             return count_;
@@ -380,6 +382,11 @@ std::string WhatBecameOfIt(const runtime::IniResult& result) {
     case IniProblem::KeptAside:
         return "holds the saved settings, but what another program put there during the save "
                "could not be put back: it is kept as " +
+               runtime::ResolveProgramPath(result.detail).string();
+    case IniProblem::WrittenDuringSave:
+        return "was written to by another program while it was being replaced: it is left as "
+               "that program made it and these settings are not saved; the new file, with what "
+               "that program wrote into it, is kept as " +
                runtime::ResolveProgramPath(result.detail).string();
     case IniProblem::Utf16:
         return "is UTF-16 text: not read, not replaced";

@@ -63,6 +63,23 @@ QAction* PasteAction(const QMenu& menu) {
     return nullptr;
 }
 
+// Whether text on its way in is longer than any field takes, told from its bytes before any
+// of them are decoded: UTF-8 takes at most three bytes for a UTF-16 unit, so more than three
+// bytes a unit hold more units than a field does.
+bool TooLongForAField(const QMimeData* data) {
+    if (data == nullptr) {
+        return false;
+    }
+    constexpr qsizetype MostBytes = 3 * qsizetype{EntryControl::LongestText};
+    for (const QString& format : data->formats()) {
+        if (format.startsWith(QLatin1String("text/plain")) &&
+            data->data(format).size() > MostBytes) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Inside its contents a line edit keeps this many pixels free on either side.
 constexpr int LineEditMargin = 2;
 
@@ -328,6 +345,12 @@ void EntryControl::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (!isReadOnly()) {
+        if (event->matches(QKeySequence::Paste) &&
+            TooLongForAField(QGuiApplication::clipboard()->mimeData())) {
+            event->accept();
+            Q_EMIT refused();
+            return;
+        }
         const bool inserts = IsTyped(event) || event->matches(QKeySequence::Paste);
         if (inserts || event->matches(QKeySequence::Cut) || event->key() == Qt::Key_Backspace ||
             event->key() == Qt::Key_Delete) {
@@ -349,6 +372,10 @@ void EntryControl::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::MiddleButton && !isReadOnly() && clipboard->supportsSelection()) {
         selectOnRelease_ = false;
         event->accept();
+        if (TooLongForAField(clipboard->mimeData(QClipboard::Selection))) {
+            Q_EMIT refused();
+            return;
+        }
         Q_EMIT textBrought(clipboard->text(QClipboard::Selection));
         return;
     }
@@ -374,8 +401,14 @@ void EntryControl::contextMenuEvent(QContextMenuEvent* event) {
     // would put the text into the middle of what the field shows.
     if (QAction* paste = PasteAction(*menu)) {
         disconnect(paste, nullptr, this, nullptr);
-        connect(paste, &QAction::triggered, this,
-                [this] { Q_EMIT textBrought(QGuiApplication::clipboard()->text()); });
+        connect(paste, &QAction::triggered, this, [this] {
+            const QClipboard* clipboard = QGuiApplication::clipboard();
+            if (TooLongForAField(clipboard->mimeData())) {
+                Q_EMIT refused();
+                return;
+            }
+            Q_EMIT textBrought(clipboard->text());
+        });
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
@@ -408,6 +441,10 @@ void EntryControl::dropEvent(QDropEvent* event) {
     }
     event->setDropAction(Qt::CopyAction);
     event->accept();
+    if (TooLongForAField(event->mimeData())) {
+        Q_EMIT refused();
+        return;
+    }
     Q_EMIT textBrought(event->mimeData()->text());
 }
 

@@ -343,10 +343,12 @@ void StartLockHolder(const std::vector<std::string>& args, const fs::path& direc
     FAIL() << "the holder took no lock on " << file;
 }
 
-// The name a save gives a temporary made as inode `made` to replace inode `replaces`.
+// The name a save gives a temporary made as inode `made` to replace inode `replaces`, while
+// it is being written (no prints of either yet).
 std::string TemporaryName(std::uint64_t random, std::uint64_t made, std::uint64_t replaces) {
-    char name[96];
-    std::snprintf(name, sizeof name, ".Zentavo.INI.%016llx-%016llx-%016llx.tmp",
+    char name[128];
+    std::snprintf(name, sizeof name,
+                  ".Zentavo.INI.%016llx-%016llx-0000000000000000-%016llx-0000000000000000.tmp",
                   static_cast<unsigned long long>(random), static_cast<unsigned long long>(made),
                   static_cast<unsigned long long>(replaces));
     return name;
@@ -606,7 +608,7 @@ std::vector<HostileRow> AttributeRows() {
         {"ExtendedAttributesKept",
          [](const fs::path& d) {
              const fs::path file = d / "Zentavo.INI";
-             WriteFile(file, Head + "Sectors=0\nSectors_1=x\n");
+             WriteFile(file, Head + "Sectors=1\nSectors_1=x,y,z,w\n");
              if (::setxattr(file.c_str(), "user.zentavo.note", "kept", 4, 0) != 0) {
                  GTEST_SKIP() << "no user attributes here: " << std::strerror(errno);
 }
@@ -616,7 +618,7 @@ std::vector<HostileRow> AttributeRows() {
          },
          [](const Outcome& run) {
              const fs::path file = run.directory / "Zentavo.INI";
-             EXPECT_EQ(OnlyTheFile(run), Head + "Sectors=0\nSectors_1=x\n");
+             EXPECT_EQ(OnlyTheFile(run), Head + "Sectors=1\nSectors_1=x,y,z\n");
              EXPECT_EQ(Attribute(file, "user.zentavo.note"), "kept");
              if (::geteuid() == 0) {
                  EXPECT_EQ(Attribute(file, "trusted.zentavo"), "t");
@@ -656,7 +658,7 @@ std::vector<HostileRow> OtherNameRows() {
          }},
         {"SquattedTemporaryNames",
          [](const fs::path& d) {
-             WriteFile(d / "Zentavo.INI", Head + "Sectors=0\n");
+             WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a,b,c,d\n");
              WriteFile(d / "../victim", "never written\n");
              // Every name the old pattern could give the next few processes.
              std::ifstream last("/proc/sys/kernel/ns_last_pid");
@@ -676,7 +678,7 @@ std::vector<HostileRow> OtherNameRows() {
                  std::erase_if(*lines, [](const std::string& line) { return line.starts_with("Zentavo.INI "); });
 }
              EXPECT_EQ(after, before);
-             EXPECT_EQ(ReadFile(run.directory / "Zentavo.INI"), Head + "Sectors=0\n");
+             EXPECT_EQ(ReadFile(run.directory / "Zentavo.INI"), Head + "Sectors=1\nSectors_1=a,b,c\n");
              EXPECT_EQ(ReadFile(run.directory / "../victim"), "never written\n");
              EXPECT_EQ(run.warnings, "");
          }},
@@ -692,7 +694,7 @@ std::vector<HostileRow> OutsideWriterRows() {
              for (int n = 0; text.size() < (20u << 20); ++n) {
                  text += "line" + std::to_string(n) + "=kept by every save\n";
 }
-             WriteFile(d / "Zentavo.INI", text + Head + "Sectors=1\nSectors_1=a,b,c\n");
+             WriteFile(d / "Zentavo.INI", text + Head + "Sectors=1\nSectors_1=a,b,c,d\n");
          },
          [](const Outcome& run) {
              const std::string after = ReadFile(run.directory / "Zentavo.INI");
@@ -725,7 +727,8 @@ std::vector<HostileRow> OutsideWriterRows() {
 
 // Programs that hold the file open for writing across the save.
 std::vector<HostileRow> OpenWriterRows() {
-    const std::string file = Head + "Sectors=1\nSectors_1=a,b,c\n";
+    // Written back as a,b,c: every run replaces the file.
+    const std::string file = Head + "Sectors=1\nSectors_1=a,b,c,d\n";
     return {
         {"WriterThatHoldsTheFileOpenAcrossTheSave",
          [file](const fs::path& d) {
@@ -778,7 +781,8 @@ std::vector<HostileRow> OpenWriterRows() {
 // Lock holders: a script that appends under flock(1), one that keeps a lock, one that keeps
 // putting a freshly locked file in place.
 std::vector<HostileRow> LockHolderRows() {
-    const std::string file = Head + "Sectors=1\nSectors_1=a,b,c\n";
+    // Written back as a,b,c: every run replaces the file.
+    const std::string file = Head + "Sectors=1\nSectors_1=a,b,c,d\n";
     return {
         {"ScriptHoldingAFlockLockAppendsBeforeLettingGo",
          [file](const fs::path& d) {
@@ -830,6 +834,41 @@ std::vector<HostileRow> LockHolderRows() {
     };
 }
 
+// Writers of flock(1)'s idiom, which open the file and then wait for its lock, in a loop.
+std::vector<HostileRow> FlockIdiomRows() {
+    // Written back as a,b,c: every run replaces the file.
+    const std::string file = Head + "Sectors=1\nSectors_1=a,b,c,d\n";
+    return {
+        {"FlockIdiomLoopWhileTheProgramSaves",
+         [file](const fs::path& d) { WriteFile(d / "Zentavo.INI", file); },
+         [](const Outcome& run) {
+             const std::string after = OnlyTheFile(run);
+             EXPECT_TRUE(after.starts_with(Head + "Sectors=1\nSectors_1=a,b,c\n")) << after.substr(0, 200);
+             const int appended = std::stoi(ReadFile(run.directory / "../appended"));
+             EXPECT_GT(appended, 0);
+             int lost = 0;
+             for (int n = 1; n <= appended; ++n) {
+                 lost += after.find("\nidiom" + std::to_string(n) + "=1\n") == std::string::npos;
+             }
+             EXPECT_EQ(lost, 0) << "of " << appended;
+             EXPECT_EQ(run.warnings, "");
+         }, false, false,
+         [](const fs::path& d, const std::atomic<bool>& ended) {
+             // flock(1)'s idiom: open, then lock, then write; a line each few milliseconds.
+             const pid_t loop = Spawn({"sh", "-c", "i=0; while [ ! -e ../stop ]; do i=$((i+1)); ( flock 9; echo \"idiom$i=1\" >&9 ) "
+                                                   "9>>Zentavo.INI; echo $i > ../appended; sleep 0.005; done"},
+                                      {"PATH=/usr/bin:/bin"}, d, "/dev/null", "/dev/null");
+             while (!ended) {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+             }
+             // A few more lines after the program has ended, which must land as well.
+             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+             WriteFile(d / "../stop", "");
+             ::waitpid(loop, nullptr, 0);
+         }},
+    };
+}
+
 // Temporaries of instances in other PID namespaces: one that runs keeps its temporary, and
 // one that was killed leaves nothing that outlives the next save.
 std::vector<HostileRow> NamespaceRows() {
@@ -856,7 +895,8 @@ std::vector<HostileRow> NamespaceRows() {
 
 // Rights and attributes that this user cannot give a new file, and flags that it can.
 std::vector<HostileRow> UngivenRightsRows() {
-    const std::string file = Head + "Sectors=1\nSectors_1=a,b,c\n";
+    // Written back as a,b,c: every run replaces the file.
+    const std::string file = Head + "Sectors=1\nSectors_1=a,b,c,d\n";
     return {
         {"GroupTheUserIsNotInRunAsNobody",
          [file](const fs::path& d) {
@@ -977,7 +1017,8 @@ std::vector<HostileRow> RefusedWriteRows() {
         {"FullFileSystem",
          [](const fs::path& d) {
              Mount(d, "size=1m");
-             WriteFile(d / "Zentavo.INI", "[Other]\nk=" + std::string(600 << 10, 'x') + "\n" + Head + "Sectors=0\n");
+             WriteFile(d / "Zentavo.INI", "[Other]\nk=" + std::string(600 << 10, 'x') + "\n" + Head +
+                                              "Sectors=1\nSectors_1=a,b,c,d\n");
          },
          [](const Outcome& run) {
              Untouched(run);
@@ -989,7 +1030,7 @@ std::vector<HostileRow> RefusedWriteRows() {
         {"ReadOnlyFileSystem",
          [](const fs::path& d) {
              Mount(d, "size=1m");
-             WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a,b,c\n");
+             WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a,b,c,d\n");
              ASSERT_EQ(::mount(nullptr, d.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
                  << std::strerror(errno);
          },
@@ -1001,7 +1042,7 @@ std::vector<HostileRow> RefusedWriteRows() {
          }, false, true},
         {"ImmutableFile",
          [](const fs::path& d) {
-             WriteFile(d / "Zentavo.INI", Head + "Sectors=0\n");
+             WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a,b,c,d\n");
              if (!Immutable(d / "Zentavo.INI", true)) {
                  GTEST_SKIP() << "no immutable files here: " << std::strerror(errno);
 }
@@ -1064,8 +1105,8 @@ std::vector<HostileRow> Rows() {
     std::vector<HostileRow> rows;
     for (const auto group :
          {SizeRows, CountRows, KindAndAccessRows, OwnerRows, AttributeRows, OtherNameRows,
-          OutsideWriterRows, OpenWriterRows, LockHolderRows, NamespaceRows, UngivenRightsRows,
-          LimitRows, RefusedWriteRows, OddCircumstanceRows}) {
+          OutsideWriterRows, OpenWriterRows, LockHolderRows, FlockIdiomRows, NamespaceRows,
+          UngivenRightsRows, LimitRows, RefusedWriteRows, OddCircumstanceRows}) {
         std::vector<HostileRow> some = group();
         rows.insert(rows.end(), some.begin(), some.end());
     }

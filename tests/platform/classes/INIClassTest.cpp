@@ -1,6 +1,7 @@
 #include "platform/classes/INIClass.h"
 
 #include "platform/runtime/IniDisk.h"
+#include "platform/runtime/IniDiskSeams.h"
 
 #include "tests/support/RowsNotRunHere.h"
 #include "tests/support/ScratchDirectory.h"
@@ -414,7 +415,8 @@ TEST_F(INIClassFile, AFileThatCameInDuringTheSaveIsNamedWhereItIsKept) {
             notRun.Add(row.name);
             continue;
         }
-        WriteFile(OnDisk, Head + "Sectors=1\nSectors_1=a,b,c\n");
+        // Written back as a,b,c: a save that changes the file.
+        WriteFile(OnDisk, Head + "Sectors=1\nSectors_1=a,b,c,d\n");
         runtime::inidisk::SetExchangeHook(row.fault);
         const std::string warnings = RunStore(store_);
         runtime::inidisk::SetExchangeHook(nullptr);

@@ -771,6 +771,64 @@ TEST_F(WindowTest, InputLongerThanAFieldHoldsIsRefusedWhole) {
     EXPECT_EQ(alerts.Beeps().size(), 1u);
 }
 
+// A paste or drop far longer than any field takes is refused at once, by its size, with the
+// one warning beep, however it comes; the field keeps its value and nothing is accepted.
+TEST_F(WindowTest, ATextFarLongerThanAFieldTakesIsRefusedByItsSize) {
+    const QString huge(8 * 1024 * 1024, QLatin1Char('5'));
+    struct Route {
+        const char* name;
+        std::function<void(QWidget* field)> bring;
+    };
+    const Route routes[] = {
+        {"ctrl+v",
+         [&huge](QWidget* field) {
+             QApplication::clipboard()->setText(huge);
+             QTest::keySequence(field, QKeySequence::Paste);
+         }},
+        {"context menu paste",
+         [&huge](QWidget* field) {
+             QApplication::clipboard()->setText(huge);
+             QContextMenuEvent event(QContextMenuEvent::Mouse, field->rect().center(),
+                                     field->mapToGlobal(field->rect().center()));
+             QApplication::sendEvent(field, &event);
+             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+             ASSERT_NE(menu, nullptr);
+             const auto actions = menu->actions();
+             const auto paste = std::find_if(actions.begin(), actions.end(), [](const QAction* a) {
+                 return a->text().startsWith(QStringLiteral("&Paste"));
+             });
+             ASSERT_NE(paste, actions.end());
+             menu->close();
+             (*paste)->trigger();
+         }},
+        {"drop",
+         [&huge](QWidget* field) {
+             QMimeData data;
+             data.setText(huge);
+             const QPointF at(field->rect().center());
+             QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+             QApplication::sendEvent(field, &enter);
+             QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+             QApplication::sendEvent(field, &dropped);
+         }},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        alerts.Clear();
+        seen.clear();
+        ASSERT_TRUE(amount.SetCents(4200));
+        window.Display();
+        window.Select(Amount);
+        route.bring(Entry(Amount));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Entry(Amount)->text(), QStringLiteral("42.00"));
+        EXPECT_EQ(amount.Cents(), 4200);
+        EXPECT_EQ(alerts.Beeps(), (std::vector<std::pair<int, int>>(1, {150, 16})));
+        EXPECT_EQ(ControlEvents(), Seen{});
+    }
+    QApplication::clipboard()->clear();
+}
+
 TEST_F(WindowTest, TakingTheWindowDownWithTypingInAFieldStoresAndBeepsNothing) {
     Decimal typedInto{7};
     Decimal other{9};
