@@ -1,3 +1,4 @@
+#include "app/Calculate.h"
 #include "app/CommandLine.h"
 #include "app/Display.h"
 #include "app/Identity.h"
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -67,14 +69,19 @@ std::ostream& StandardError() {
 // program reads the command line itself, before that, and shows Qt only Qt's own options.
 int main(int argc, char* argv[]) {
     // First of all, so that no signal of the start-up finds the default action.
-    ShutdownSignals shutdownSignals;
+    std::optional<ShutdownSignals> shutdownSignals(std::in_place);
     // Without arguments there is nothing to read or to answer, and no stream to make.
     const CommandLine line =
         argc > 1 ? ReadCommandLine(argc, argv, {ZENTAVO_VERSION, ZENTAVO_BUGTRACKER_URL},
                                    StandardOutput(), StandardError())
                  : CommandLine{};
     if (line.status) {
-        return *line.status;
+        return Finished(StandardOutput(), StandardError(), *line.status);
+    }
+    if (line.calculation) {
+        // No window, no toolkit: the ending signals end it as they end any command.
+        shutdownSignals.reset();
+        return RunCalculation(*line.calculation, StandardOutput(), StandardError());
     }
     PlatformStart platformStart([](const std::string& problem) {
         StandardError() << "zentavo: " << problem << std::endl;
@@ -104,8 +111,8 @@ int main(int argc, char* argv[]) {
     QApplication::setWindowIcon(toolkit::LoadIcon(ZENTAVO003_RSC.icon));
     // Lets the desktop match the window with its installed launcher and icon.
     QApplication::setDesktopFileName(QStringLiteral(ZENTAVO_APP_ID));
-    shutdownSignals.Listen();
+    shutdownSignals->Listen();
     const int status = RunZentavo(&Main);
-    shutdownSignals.StopListening();
+    shutdownSignals->StopListening();
     return status;
 }

@@ -63,7 +63,7 @@ using V = CalculationValues;
 // Tried in this order; the first case whose three tested values are all zero runs. Each row:
 // the three values that must be zero, then its four steps. The tests name the cases by these
 // numbers (Case5CostAndSellingPrice).
-constexpr std::array<SolvingCase, 6> SolvingCases{{
+constexpr std::array<SolvingCase, SolvingCaseCount> SolvingCases{{
     // Case 1: selling price and margin
     {{&V::CostPrice, &V::ProfitLM, &V::GP_Markup},
      {{{&V::ProfitLM, ProfitFromSellingAndMargin}, {&V::CostPrice, CostFromSellingAndProfit},
@@ -130,6 +130,25 @@ void ClearBranch(CalculationValues& values) {
     values.GP_Markup.Clear();
     values.GP_Margin.Clear();
     values.CostPricePercent.Clear();
+}
+
+bool RunSolvingCase(int number, CalculationValues& values) {
+    if (number < 1 || number > SolvingCaseCount) {
+        return false;
+    }
+    Run(SolvingCases[static_cast<std::size_t>(number) - 1], values);
+    return true;
+}
+
+std::array<Decimal CalculationValues::*, 4> SolvingCaseTargets(int number) {
+    std::array<Decimal CalculationValues::*, 4> targets{};
+    if (number >= 1 && number <= SolvingCaseCount) {
+        const SolvingCase& solvingCase = SolvingCases[static_cast<std::size_t>(number) - 1];
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            targets[i] = solvingCase.steps[i].target;
+        }
+    }
+    return targets;
 }
 
 void CalculateBranch(CalculationValues& values, const BeepService& beep) {

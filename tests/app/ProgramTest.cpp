@@ -200,9 +200,9 @@ TEST(Program, QtsOptionsReachQt) {
          2,
          "unknown option '-display'"},
         {"neither ours nor Qt's",
-         {"-platform", "offscreen", "--vers"},
+         {"-platform", "offscreen", "--verx"},
          2,
-         "unknown option '--vers'"},
+         "unknown option '--verx'"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

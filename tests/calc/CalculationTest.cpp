@@ -264,4 +264,28 @@ TEST(CalculationValuesTest, EachValueTakesItsCapacityAndRefusesOneCentMore) {
     }
 }
 
+// A caller that knows which two values were given runs their case even when one is zero,
+// where CalculateBranch, which finds the pair by its zeros, runs another.
+TEST(SolvingCaseByNumberTest, RunsTheNamedCaseWhateverIsZero) {
+    CalculationValues byNumber;
+    Load(byNumber, {"0.00", "100.00", "0.00", "0.00", "0.00", "0.00"});
+    CalculationValues byZeros = byNumber;
+    ASSERT_TRUE(RunSolvingCase(5, byNumber));
+    EXPECT_EQ(byNumber.ProfitLM.Cents(), 10000);
+    EXPECT_TRUE(byNumber.GP_Markup.Undefined());
+    EXPECT_EQ(byNumber.GP_Margin.Cents(), 10000);
+    CalculateBranch(byZeros, BeepService());
+    EXPECT_EQ(byZeros.ProfitLM.Cents(), 0); // case 1: the cost price as not given
+    EXPECT_EQ(byZeros.CostPrice.Cents(), 10000);
+}
+
+TEST(SolvingCaseByNumberTest, AnyOtherNumberChangesNothing) {
+    CalculationValues values;
+    Load(values, {"150.00", "200.00", "0.00", "0.00", "0.00", "0.00"});
+    for (const int number : {0, 7, -1}) {
+        EXPECT_FALSE(RunSolvingCase(number, values));
+        EXPECT_EQ(Texts(values), (Six{"150.00", "200.00", "0.00", "0.00", "0.00", "0.00"}));
+    }
+}
+
 } // namespace

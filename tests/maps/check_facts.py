@@ -149,7 +149,10 @@ def stated_limits(text):
         if line.startswith("|") and LIMIT.search(line):
             fields = [dict(FIELD_NAMES)[f] for f in FIELD.findall(line.lower())]
             stated += [(field, LIMIT.search(line).group(1)) for field in fields[:1]]
-    prose = " ".join(line for line in text.splitlines() if not line.startswith("|"))
+    # A roff request line (".PP", ".fi") ends a sentence too, so that a limit in an example
+    # never reaches the prose after it.
+    prose = " ".join(";" if line.startswith(".") else line
+                     for line in text.splitlines() if not line.startswith("|"))
     for sentence in re.split(r"(?<!\d)\.\s|;\s", " ".join(prose.split())):
         tokens = re.finditer(LIMIT.pattern + "|" + FIELD.pattern, sentence.lower())
         current = None

@@ -113,6 +113,7 @@ expected_files=(
     ./usr/libexec/zentavo/zentavo-launch
     ./usr/share/icons/hicolor/scalable/apps/zentavo.svg
     ./usr/share/icons/hicolor/symbolic/apps/zentavo-symbolic.svg
+    ./usr/share/bash-completion/completions/zentavo
     ./usr/share/lintian/overrides/zentavo
     "./usr/share/applications/$app_id.desktop"
     ./usr/share/doc/zentavo/changelog.Debian.gz
