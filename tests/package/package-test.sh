@@ -29,13 +29,15 @@ changes=$(umask 022 && "$source_dir/scripts/make-package.sh" "$first") || {
     exit 1
 }
 pass "the packages build"
-revision=$(sed -n '1s/^zentavo (\(.*\)) .*/\1/p' "$source_dir/debian/changelog")
+# The package's version as the control file has it, and as file names have it: without an epoch.
+revision=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -SVersion)
+file_revision=${revision#*:}
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
-deb="$first/zentavo_${revision}_$arch.deb"
-dbgsym="$first/zentavo-dbgsym_${revision}_$arch.deb"
+deb="$first/zentavo_${file_revision}_$arch.deb"
+dbgsym="$first/zentavo-dbgsym_${file_revision}_$arch.deb"
 check "the .changes names the source, the package and its debug symbols" \
     test "$(sed -n 's/^Binary: //p' "$changes")" = "zentavo zentavo-dbgsym"
-for file in "$deb" "$dbgsym" "$first/zentavo_$revision.dsc" "$first/zentavo_$version.orig.tar.xz"; do
+for file in "$deb" "$dbgsym" "$first/zentavo_$file_revision.dsc" "$first/zentavo_$version.orig.tar.xz"; do
     check "built: $(basename "$file")" test -s "$file"
 done
 check "the release tarball holds the sources under zentavo-$version/" \
@@ -48,8 +50,8 @@ rm -rf "$work/elsewhere" && mkdir -p "$work/elsewhere/release"
 tar -C "$work/elsewhere/release" -xJf "$first/zentavo_$version.orig.tar.xz"
 if (umask 077 && "$work/elsewhere/release/zentavo-$version/scripts/make-package.sh" "$second" >/dev/null); then
     pass "the release tarball builds without .git"
-    for built in "zentavo_${revision}_$arch.deb" "zentavo-dbgsym_${revision}_$arch.deb" \
-        "zentavo_$revision.debian.tar.xz" "zentavo_$version.orig.tar.xz" "zentavo_$revision.dsc"; do
+    for built in "zentavo_${file_revision}_$arch.deb" "zentavo-dbgsym_${file_revision}_$arch.deb" \
+        "zentavo_$file_revision.debian.tar.xz" "zentavo_$version.orig.tar.xz" "zentavo_$file_revision.dsc"; do
         if cmp -s "$first/$built" "$second/$built"; then
             pass "umask 077, another directory, no .git: the same $built"
         else
@@ -75,7 +77,9 @@ check "every time stamp is the newest changelog entry's" \
 field() { dpkg-deb --field "$deb" "$1"; }
 check "package name" test "$(field Package)" = zentavo
 check "package version is the project's with a Debian revision" test "$(field Version)" = "$revision"
-check "the Debian revision is of the project's version" test "${revision%-*}" = "$version"
+check "debian/changelog and NEWS are of the project's version" \
+    quiet cmake -DZENTAVO_CMAKE_DIR="$source_dir/cmake" -DSOURCE="$source_dir" -DVERSION="$version" \
+    -P "$source_dir/tests/package/VersionsAgree.cmake"
 check "section" test "$(field Section)" = math
 check "maintainer has an address" grep -qE '^[^<]+ <[^@>]+@[^>]+>$' <<<"$(field Maintainer)"
 check "description has a summary and a body" test "$(field Description | wc -l)" -ge 3
