@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -86,25 +87,58 @@ std::string Output(const std::vector<std::string>& args, const std::string& disp
     return ReadFile(out);
 }
 
-// The program where nobody can start it: the build tree may lie under a home that other users
-// cannot enter (0700, as Debian gives new users), so it is linked, or copied, into `directory`.
-// Empty when nobody cannot reach even that.
-std::string ProgramForNobody(const fs::path& directory) {
-    const fs::path program = directory / "zentavo";
-    std::error_code error;
-    fs::create_hard_link(ZENTAVO_BINARY, program, error);
-    if (error && !fs::copy_file(ZENTAVO_BINARY, program, error)) {
-        return {};
-    }
+// Whether nobody may run `program`.
+bool NobodyCanRun(const fs::path& program) {
     const pid_t pid = Spawn({"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
                              "test", "-x", program.string()},
                             {"PATH=/usr/bin:/bin"}, "/", "/dev/null", "/dev/null");
     int status = -1;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// The program where nobody can start it: the build tree may lie under a home that other users
+// cannot enter (0700, as Debian gives new users), so it is linked into `directory`, or copied
+// there with 0755 where the build's umask left it to its owner. Empty when nobody cannot reach
+// even that.
+std::string ProgramForNobody(const fs::path& directory) {
+    const fs::path program = directory / "zentavo";
+    std::error_code error;
+    fs::create_hard_link(ZENTAVO_BINARY, program, error);
+    if (!error && NobodyCanRun(program)) {
+        return program.string();
+    }
+    fs::remove(program, error);
+    if (!fs::copy_file(ZENTAVO_BINARY, program, error)) {
         return {};
     }
-    return program.string();
+    fs::permissions(program, fs::perms(0755), error);
+    return NobodyCanRun(program) ? program.string() : std::string();
+}
+
+// The sanitizers' suppressions where nobody can read them, in `env`: a sanitizer that cannot
+// read its suppressions file stops the program, and the source tree may be its owner's alone.
+void SanitizerOptionsForNobody(const fs::path& directory, std::vector<std::string>& env) {
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const char* value = std::getenv(name);
+        std::string options = value == nullptr ? "" : value;
+        const std::string key = "suppressions=";
+        const std::string separators = ": ,";
+        const std::size_t at = options.find(key);
+        if (at == std::string::npos ||
+            (at > 0 && separators.find(options[at - 1]) == std::string::npos)) {
+            continue;
+        }
+        const std::size_t from = at + key.size();
+        const std::size_t to = std::min(options.find_first_of(separators, from), options.size());
+        const fs::path copy = directory / (std::string(name) + ".supp");
+        std::error_code error;
+        fs::copy_file(options.substr(from, to - from), copy, fs::copy_options::overwrite_existing,
+                      error);
+        fs::permissions(copy, fs::perms(0644), error);
+        options.replace(from, to - from, copy.string());
+        env.push_back(std::string(name) + "=" + options);
+    }
 }
 
 // The private X server and its window manager, once per test program.
@@ -552,6 +586,8 @@ std::vector<HostileRow> OwnerRows() {
          [](const fs::path& d) {
              GiveTo(d, "nobody");
              WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a,b,c\n");
+             // Readable by others, whatever the umask of the test run: only the owner differs.
+             ASSERT_EQ(::chmod((d / "Zentavo.INI").c_str(), 0644), 0);
              GiveTo(d / "Zentavo.INI", "daemon");
          },
          OneWarning("belongs to another user: not replaced"), true, true},
@@ -733,6 +769,8 @@ std::vector<HostileRow> OpenWriterRows() {
         {"WriterThatHoldsTheFileOpenAcrossTheSave",
          [file](const fs::path& d) {
              WriteFile(d / "Zentavo.INI", file);
+             // 0644 whatever the umask of the test run: the rights are checked after the save.
+             ASSERT_EQ(::chmod((d / "Zentavo.INI").c_str(), 0644), 0);
              Held().fd = ::open((d / "Zentavo.INI").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
              ASSERT_GE(Held().fd, 0);
          },
@@ -758,6 +796,8 @@ std::vector<HostileRow> OpenWriterRows() {
         {"WriterThatNeverClosesTheFile",
          [file](const fs::path& d) {
              WriteFile(d / "Zentavo.INI", file);
+             // 0644 whatever the umask of the test run: the rights are checked after the save.
+             ASSERT_EQ(::chmod((d / "Zentavo.INI").c_str(), 0644), 0);
              Held().fd = ::open((d / "Zentavo.INI").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
              ASSERT_GE(Held().fd, 0);
          },
@@ -787,6 +827,8 @@ std::vector<HostileRow> LockHolderRows() {
         {"ScriptHoldingAFlockLockAppendsBeforeLettingGo",
          [file](const fs::path& d) {
              WriteFile(d / "Zentavo.INI", file);
+             // 0644 whatever the umask of the test run: the rights are checked after the save.
+             ASSERT_EQ(::chmod((d / "Zentavo.INI").c_str(), 0644), 0);
              StartLockHolder({"flock", "Zentavo.INI", "sh", "-c", "sleep 3; echo script=1 >> Zentavo.INI"}, d,
                              d / "Zentavo.INI");
          },
@@ -931,6 +973,7 @@ std::vector<HostileRow> UngivenRightsRows() {
          [file](const fs::path& d) {
              GiveTo(d, "nobody");
              WriteFile(d / "Zentavo.INI", file);
+             ASSERT_EQ(::chmod((d / "Zentavo.INI").c_str(), 0644), 0);
              GiveTo(d / "Zentavo.INI", "nobody");
              if (!SetFlag(d / "Zentavo.INI", FS_NODUMP_FL | FS_NOATIME_FL)) {
                  GTEST_SKIP() << "no file flags here: " << std::strerror(errno);
@@ -1165,9 +1208,12 @@ TEST_P(HostileSettings, WindowOpensAndNothingIsReplacedThatMustNotBe) {
         }
     }
     args.emplace_back(binary);
-    const std::vector<std::string> env = {"DISPLAY=" + desktop->Display(), "QT_QPA_PLATFORM=xcb",
-                                          "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
-                                          "HOME=" + scratch.Path().string()};
+    std::vector<std::string> env = {"DISPLAY=" + desktop->Display(), "QT_QPA_PLATFORM=xcb",
+                                    "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
+                                    "HOME=" + scratch.Path().string()};
+    if (row.asNobody) {
+        SanitizerOptionsForNobody(scratch.Path(), env);
+    }
     const Clock::time_point started = Clock::now();
     fs::path errPath = scratch.Path() / "err.txt";
     int pipeEnds[2] = {-1, -1};
