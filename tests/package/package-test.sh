@@ -70,9 +70,10 @@ fi
 turkish="$work/turkish"
 rm -rf "$turkish" "$work/locales" && mkdir -p "$work/locales"
 if localedef -i tr_TR -f UTF-8 "$work/locales/tr_TR.UTF-8" >/dev/null 2>&1; then
-    if (export LOCPATH="$work/locales" LANG=tr_TR.UTF-8 LC_ALL=tr_TR.UTF-8 && umask 022 &&
+    if (umask 022 && env LOCPATH="$work/locales" LANG=tr_TR.UTF-8 LC_ALL=tr_TR.UTF-8 \
         "$source_dir/scripts/make-package.sh" "$turkish" >/dev/null 2>&1); then
-        for built in "zentavo_${revision}_$arch.deb" "zentavo-dbgsym_${revision}_$arch.deb"; do
+        for built in "zentavo_${revision}_$arch.deb" "zentavo-dbgsym_${revision}_$arch.deb" \
+            "zentavo_$version.orig.tar.xz" "zentavo_$revision.debian.tar.xz" "zentavo_$revision.dsc"; do
             check "LANG=tr_TR.UTF-8: the same $built" cmp -s "$first/$built" "$turkish/$built"
         done
     else
