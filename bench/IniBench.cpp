@@ -18,8 +18,8 @@
 #include <string>
 
 // Start-up reads a settings file of N bookkeeping entries (the count, then each entry key
-// three times); shutdown writes the count and the N entries back in one pass. Also: reading
-// single entries of a file dated ahead, and the index's memory for damaged shapes.
+// three times); shutdown writes the count and the N entries back in one pass. Also: the index's
+// memory for damaged shapes, and the peak memory of the costliest shapes.
 namespace {
 
 namespace fs = std::filesystem;
@@ -74,19 +74,6 @@ void BM_Save(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// Reading entry after entry of a file dated in the future: each read is a fresh read, proven
-// current by one lstat, never a whole-file read.
-void BM_ReadEntryOfAFileDatedAhead(benchmark::State& state) {
-    const ScratchDirectory directory;
-    WriteSettings(state.range(0), 0, 24 * 3600);
-    std::int64_t n = 0;
-    for (auto _ : state) {
-        const std::string key = "Sectors_" + std::to_string(n++ % state.range(0) + 1);
-        benchmark::DoNotOptimize(
-            runtime::ReadIniEntry("__Dont_Touch_Me__", key, "---Unknown---", FileName));
-    }
-}
-
 // Heap taken by the parsed index per byte of text, for the shapes of damaged files that once
 // took tens of bytes per byte: empty lines, tiny sections, tiny keys, one long line.
 void BM_IndexMemory(benchmark::State& state) {
@@ -122,19 +109,44 @@ void BM_IndexMemory(benchmark::State& state) {
     state.counters["heap_per_byte"] = perByte;
 }
 
-// The largest file that is read at all, made of tiny empty entries under a count that names
-// them all: a start-up and a shutdown in a child process, whose peak resident memory is
-// reported beside what the child held when it started and the goal of three times the file's
-// size plus 40 MB above that.
-void BM_TinyEntriesPeakMemory(benchmark::State& state) {
-    const ScratchDirectory directory;
-    {
-        std::string text = "[__Dont_Touch_Me__]\nSectors=4012937\n";
-        for (std::int64_t n = 1; n <= 4012937; ++n) {
-            text += "Sectors_" + std::to_string(n) + "=\n";
+// The shapes of the largest file that is read at all (just under 64 MB) that cost its reading
+// the most memory for their size.
+std::string Shape(std::int64_t shape) {
+    constexpr std::size_t Limit = 64 * 1024 * 1024 - 64;
+    std::string text;
+    text.reserve(Limit + 64);
+    const auto fill = [&text](const auto& line) {
+        for (std::int64_t n = 1;; ++n) {
+            const std::string next = line(n);
+            if (text.size() + next.size() > Limit) {
+                return n - 1;
+            }
+            text += next;
         }
-        std::ofstream("Zentavo.INI", std::ios::binary | std::ios::trunc) << text;
+    };
+    switch (shape) {
+    case 0: // distinct tiny sections
+        fill([](std::int64_t n) { return "[s" + std::to_string(n) + "]\n"; });
+        break;
+    case 1: // distinct tiny keys in the store's own section
+        text = "[__Dont_Touch_Me__]\n";
+        fill([](std::int64_t n) { return "k" + std::to_string(n) + "=\n"; });
+        break;
+    default: { // empty entries under a count that names them all: each comes back longer
+        text = "[__Dont_Touch_Me__]\nSectors=4012937\n";
+        fill([](std::int64_t n) { return "Sectors_" + std::to_string(n) + "=\n"; });
+        break;
     }
+    }
+    return text;
+}
+
+// A start-up and a shutdown on each shape, in a child process, whose peak resident memory is
+// reported beside what the child held when it started and the goal of three times the file's
+// size plus 40 MB above that; and how long the two took.
+void BM_PeakMemory(benchmark::State& state) {
+    const ScratchDirectory directory;
+    std::ofstream("Zentavo.INI", std::ios::binary | std::ios::trunc) << Shape(state.range(0));
     const double size = static_cast<double>(fs::file_size("Zentavo.INI"));
     double peak = 0;
     double start = 0;
@@ -150,6 +162,7 @@ void BM_TinyEntriesPeakMemory(benchmark::State& state) {
             ::getrusage(RUSAGE_SELF, &usage);
             const long before = usage.ru_maxrss;
             [[maybe_unused]] const ssize_t sent = ::write(pipe[1], &before, sizeof before);
+            const INIClass::WarningSink quiet = INIClass::SetWarningSink([](std::string_view) {});
             INIClass store;
             store.Init(FileName, 0, 0);
             store.Kill();
@@ -172,17 +185,17 @@ void BM_TinyEntriesPeakMemory(benchmark::State& state) {
     state.counters["goal_mb"] = (start + 3 * size) / MB + 40;
 }
 
-BENCHMARK(BM_TinyEntriesPeakMemory)->Iterations(1)->Unit(benchmark::kSecond);
-BENCHMARK(BM_ReadEntryOfAFileDatedAhead)->Arg(10000)->Unit(benchmark::kMicrosecond);
+// 0: distinct tiny sections, 1: distinct tiny keys, 2: empty entries under their count.
+BENCHMARK(BM_PeakMemory)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_IndexMemory)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load)
     ->RangeMultiplier(10)
-    ->Range(1000, 100000)
+    ->Range(1000, 1000000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 BENCHMARK(BM_Save)
     ->RangeMultiplier(10)
-    ->Range(1000, 100000)
+    ->Range(1000, 1000000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 

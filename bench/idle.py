@@ -5,13 +5,15 @@
     bench/idle.py [--runs N] [--seconds S] [--build DIR] [--cases CASE...]
 
 Under an X server of its own (as bench/startup.py), each program is started in a fresh
-scratch working directory, in turns, N times for each of three cases. Once its window is
+scratch working directory, in turns, N times for each of four cases. Once its window is
 mapped the pointer is put where the case says, and after a second of settling the context
 switches of all its threads (voluntary and involuntary, from /proc) are counted over S
 seconds. A thread that sleeps and is woken counts one switch, so the count per second is
 the program's wake-ups per second. The cases, in this order:
 
   outside   no window manager; the pointer near the screen's far corner, outside the window
+  inside    no window manager; the pointer resting in the window, on a blank spot far from
+            the calculator's link (the same point of the bare window)
   on link   no window manager; the pointer resting on the calculator's link (the same point
             of the bare window); the calculator's link must have turned purple
   focus     openbox runs, so the window is active and a field has the focus: its blinking
@@ -32,7 +34,7 @@ import time
 
 from startup import MapWatcher, built_programs, start_session_bus, start_x_server
 
-CASES = ("outside", "on link", "focus")
+CASES = ("outside", "inside", "on link", "focus")
 WARP_POINTER = 41
 TRANSLATE_COORDINATES = 40
 GET_IMAGE = 73
@@ -43,6 +45,8 @@ OUTSIDE = (SCREEN[0] - 40, SCREEN[1] - 40)
 # and a strip of its letters where the hover colour must show.
 ON_LINK = (86, 348)
 LINK_LETTERS = (40, 342, 93, 13)
+# A blank spot of the client area, right of Cost Price %, far from the link.
+AWAY_FROM_LINK = (600, 300)
 
 
 def x_request(watcher, data):
@@ -108,11 +112,15 @@ def context_switches(pid):
 
 def place_pointer(watcher, case, name):
     """Puts the pointer where `case` wants it, once the window has mapped."""
-    if case != "on link":
+    if case not in ("inside", "on link"):
         warp_pointer(watcher, *OUTSIDE)
         time.sleep(1)
         return
     left, top = root_position(watcher, watcher.mapped)
+    if case == "inside":
+        warp_pointer(watcher, left + AWAY_FROM_LINK[0], top + AWAY_FROM_LINK[1])
+        time.sleep(1)
+        return
     warp_pointer(watcher, left + ON_LINK[0], top + ON_LINK[1])
     time.sleep(1)
     if name == "zentavo" and not shows_hover_colour(
@@ -145,7 +153,7 @@ def run_once(program, name, environment, watcher, case, seconds):
 
 def goal(case, bare):
     """The calculator's goal in `case` (wake-ups a second, at most), given the bare window's."""
-    if case == "outside":
+    if case in ("outside", "inside"):
         return 1.0, "at most 1"
     if case == "on link":
         # The link's pointer check: 12.5 ticks a second of an 80 ms timer, nothing more.
@@ -161,7 +169,7 @@ def main():
     parser.add_argument("--build", default=os.path.join(here, "..", "build", "ci"),
                         help="the build directory holding app/zentavo and bench/bare_window")
     parser.add_argument("--cases", nargs="+", choices=CASES, default=CASES,
-                        help="the cases to measure (default: all three, in their order)")
+                        help="the cases to measure (default: all four, in their order)")
     options = parser.parse_args()
 
     build = os.path.abspath(options.build)

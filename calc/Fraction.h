@@ -13,8 +13,9 @@
 // through every later operation in the same way.
 //
 // Contract on size: the calculation builds each expression from stored values of at most
-// 9 digits with at most three operations, so numerators and denominators stay below 10^22,
-// far inside 128 bits. Fraction does not check for overflow beyond that use.
+// 9 digits with at most three operations, so numerators and denominators stay below 10^21
+// even unreduced (the largest: cost times margin over 100 less the margin, times 100 for
+// the hundredths), far inside 128 bits. Fraction does not check for overflow beyond that use.
 class Fraction {
 public:
     using Wide = Int128;

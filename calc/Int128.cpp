@@ -1,5 +1,7 @@
 #include "calc/Int128.h"
 
+#include <limits>
+
 namespace {
 
 #ifndef __SIZEOF_INT128__
@@ -83,17 +85,15 @@ void Int128::DivideMagnitudes(Int128 dividend, Int128 divisor, Int128& quotient,
 }
 
 void Int128::Divide(const Int128& a, const Int128& b, Int128& quotient, Int128& rest) noexcept {
-    // Two numbers of 64 bits whose quotient is one too: the machine's division, which
-    // truncates the same way.
-    const auto narrow = [](const Int128& x) {
-        return x.high_ == ((x.low_ >> 63) != 0 ? ~std::uint64_t{0} : 0);
-    };
-    if (narrow(a) && narrow(b) && b.low_ != 0 &&
-        !(a.low_ == std::uint64_t{1} << 63 && b.low_ == ~std::uint64_t{0})) {
-        const auto dividend = static_cast<std::int64_t>(a.low_);
-        const auto divisor = static_cast<std::int64_t>(b.low_);
-        quotient = Int128(dividend / divisor);
-        rest = Int128(dividend % divisor);
+    // Nearly every number of a calculation fits 64 bits: the machine's division is exact for
+    // them, but for the one quotient it cannot hold and for a divisor of zero.
+    constexpr std::int64_t Smallest = std::numeric_limits<std::int64_t>::min();
+    const auto small = static_cast<std::int64_t>(a);
+    const auto smallDivisor = static_cast<std::int64_t>(b);
+    if (a == Int128(small) && b == Int128(smallDivisor) && smallDivisor != 0 &&
+        !(small == Smallest && smallDivisor == -1)) {
+        quotient = Int128(small / smallDivisor);
+        rest = Int128(small % smallDivisor);
         return;
     }
     DivideMagnitudes(a.Negative() ? -a : a, b.Negative() ? -b : b, quotient, rest);

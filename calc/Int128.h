@@ -71,13 +71,11 @@ public:
         return a.low_ <=> b.low_;
     }
 
-    // The quotient and the rest of a / b in one division, as / and % give them.
-    static void Divide(const Int128& a, const Int128& b, Int128& quotient, Int128& rest) noexcept;
-
 private:
     constexpr Int128(std::uint64_t high, std::uint64_t low) noexcept : high_(high), low_(low) {}
     static void DivideMagnitudes(Int128 dividend, Int128 divisor, Int128& quotient,
                                  Int128& rest) noexcept;
+    static void Divide(const Int128& a, const Int128& b, Int128& quotient, Int128& rest) noexcept;
 
     std::uint64_t high_ = 0;
     std::uint64_t low_ = 0;

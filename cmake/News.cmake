@@ -61,16 +61,37 @@ function(zentavo_read_news file)
     set(ZENTAVO_RELEASES_XML "${xml}" PARENT_SCOPE)
 endfunction()
 
-# zentavo_check_debian_changelog(<file>)
-# Stops the configure when the newest entry of the Debian changelog is not of PROJECT_VERSION,
-# so that the package never carries another version than the program.
-function(zentavo_check_debian_changelog file)
-    file(STRINGS "${file}" first LIMIT_COUNT 1)
-    if(NOT first MATCHES "^zentavo \\(([0-9.]+)-[^)]+\\) ")
-        message(FATAL_ERROR "${file}: the first line names no version of the form 1.2.3-1")
+# zentavo_debian_version_is_of(<out> <debian-version> <version>)
+# Sets <out> to TRUE when a Debian package version is of upstream <version> in any of the forms
+# Debian gives it: an epoch (1:1.0.0-1), a repack (1.0.0+dfsg-1), a backport (1.0.0-1~bpo12+1),
+# a native package (1.0.0); else to FALSE. 1.0.01 or 1.0.0.1 are other versions.
+function(zentavo_debian_version_is_of out debian version)
+    set(${out} FALSE PARENT_SCOPE)
+    string(REGEX REPLACE "^[0-9]+:" "" upstream "${debian}")
+    # The revision is what follows the last hyphen; a version without one is native.
+    if(upstream MATCHES "^(.+)-([A-Za-z0-9.+~]+)$")
+        set(upstream "${CMAKE_MATCH_1}")
     endif()
-    if(NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+    if(NOT upstream MATCHES "^[0-9][A-Za-z0-9.+~-]*$")
+        return()
+    endif()
+    string(REPLACE "." "\\." pattern "${version}")
+    if(upstream STREQUAL version OR upstream MATCHES "^${pattern}[+~]")
+        set(${out} TRUE PARENT_SCOPE)
+    endif()
+endfunction()
+
+# zentavo_check_debian_changelog(<file> <version>)
+# Stops when the newest entry of a Debian changelog is not of <version>, so that a package
+# never carries another version than the program.
+function(zentavo_check_debian_changelog file version)
+    file(STRINGS "${file}" first LIMIT_COUNT 1)
+    if(NOT first MATCHES "^zentavo \\(([^ ()]+)\\) ")
+        message(FATAL_ERROR "${file}: the first line names no version")
+    endif()
+    zentavo_debian_version_is_of(agrees "${CMAKE_MATCH_1}" "${version}")
+    if(NOT agrees)
         message(FATAL_ERROR
-            "${file}: the newest entry is of ${CMAKE_MATCH_1}, the project's ${PROJECT_VERSION}")
+            "${file}: the newest entry is of ${CMAKE_MATCH_1}, the project's ${version}")
     endif()
 endfunction()

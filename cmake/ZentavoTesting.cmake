@@ -1,5 +1,22 @@
 include(GoogleTest)
 
+# The time limit of every test that sets none of its own, in seconds. The slowest test takes
+# about 15 s here; a two-core machine under load may take several times that. A test that
+# hangs is then reported as failed and its servers die with it, rather than holding the run.
+set(ZENTAVO_TEST_TIMEOUT 300)
+
+# Gives each test of the calling directory that has no TIMEOUT the default one; called at the
+# end of a directory's list file, once its tests are added.
+function(zentavo_time_limits)
+    get_property(tests DIRECTORY PROPERTY TESTS)
+    foreach(test IN LISTS tests)
+        get_test_property(${test} TIMEOUT timeout)
+        if(NOT timeout)
+            set_tests_properties(${test} PROPERTIES TIMEOUT ${ZENTAVO_TEST_TIMEOUT})
+        endif()
+    endforeach()
+endfunction()
+
 # zentavo_add_test(<name> MAIN <main> SOURCES ... LIBS ...)
 # One GoogleTest executable; every test runs headless in its own build-tree working directory.
 # MAIN names the one main() the executable gets, none of SOURCES or LIBS brings its own:
@@ -28,6 +45,6 @@ function(zentavo_add_test name)
     target_link_libraries(${name} PRIVATE ${main} ${ARG_LIBS} GTest::gtest GTest::gmock)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT ${ZENTAVO_TEST_TIMEOUT}
         DISCOVERY_TIMEOUT 30)
 endfunction()

@@ -51,8 +51,10 @@ struct LocaleRow {
     int higherGroupSize;
 };
 
-const LocaleRow Locales[] = {{"C", 3, 3},     {"en_US", 3, 3}, {"de_DE", 3, 3}, {"fr_FR", 3, 3},
-                             {"de_CH", 3, 3}, {"en_IN", 3, 2}, {"ar_EG", 3, 3}, {"fa_IR", 3, 3}};
+const LocaleRow Locales[] = {{"C", 3, 3},     {"en_US", 3, 3},      {"de_DE", 3, 3},
+                             {"fr_FR", 3, 3}, {"de_CH", 3, 3},      {"en_IN", 3, 2},
+                             {"ar_EG", 3, 3}, {"fa_IR", 3, 3},      {"he_IL", 3, 3},
+                             {"de_AT", 3, 3}, {"ff_Adlm_SN", 3, 3}, {"ks_IN", 3, 3}};
 
 // Blanks that may stand around a number; those after the line ends also group its digits.
 const QString Blank = QStringLiteral("[\\x{09}-\\x{0D} \\x{A0}\\x{202F}\\x{2009}\\x{2007}]");
@@ -74,16 +76,30 @@ bool IsDirectionMark(char32_t c) {
                std::end(Explicit);
 }
 
-// `text` without marks of writing direction and with fullwidth forms as their plain ones.
-QString Plain(const QString& text) {
+// `text` with fullwidth forms as their plain ones, and without marks of writing direction
+// unless `keepMarks`.
+QString Plain(const QString& text, bool keepMarks = false) {
     QString plain;
     for (const char32_t c : text.toUcs4()) {
-        if (!IsDirectionMark(c)) {
+        if (keepMarks || !IsDirectionMark(c)) {
             plain += QChar::decompositionTag(c) == QChar::Wide ? QChar::decomposition(c)
                                                                : QString::fromUcs4(&c, 1);
         }
     }
     return plain;
+}
+
+// The marks of writing direction a locale writes in its signs and its currency sign.
+QString OwnDirectionMarks(const QLocale& locale) {
+    QString marks;
+    const QString written = locale.negativeSign() + locale.positiveSign() + locale.percent() +
+                            locale.currencySymbol(QLocale::CurrencySymbol);
+    for (const QChar c : written) {
+        if (IsDirectionMark(c.unicode()) && !marks.contains(c)) {
+            marks += c;
+        }
+    }
+    return marks;
 }
 
 // The whole part of a number: no groups, or groups of three, or groups of `higher` after a
@@ -110,6 +126,9 @@ struct Reader {
     QRegularExpression other;     // point and comma the other way round
     QRegularExpression whole;     // a body before the dash of a whole amount
     QChar ownGroup;               // the point or comma the locale groups with, or none
+    QChar amountGroup;            // the point or comma that groups amounts, where another
+    QString ownMarks;             // the direction marks the locale writes
+    bool amount;                  // a field of amounts, not of percents
     char32_t zero;                // the locale's own digit zero
     NumberConventions conventions;
 };
@@ -118,7 +137,12 @@ struct Reader {
 QString CurrencyAlternatives(const NumberConventions& c) {
     QStringList signs;
     for (const std::string& sign : c.currencies) {
-        signs.append(Escaped(QString::fromStdString(sign)));
+        // A blank in a sign ("$ US") is any blank in the text.
+        QStringList parts = QString::fromStdString(sign).split(' ');
+        for (QString& part : parts) {
+            part = Escaped(part);
+        }
+        signs.append(parts.join(GroupBlank));
     }
     std::stable_sort(signs.begin(), signs.end(),
                      [](const QString& a, const QString& b) { return a.size() > b.size(); });
@@ -132,16 +156,19 @@ QRegularExpression DecoratedFor(const QLocale& locale, const NumberConventions& 
             .arg(Escaped(Plain(locale.negativeSign())), Escaped(Plain(locale.positiveSign())));
     const bool amount = quantity == Quantity::Amount;
     const QString currency = amount ? CurrencyAlternatives(c) : QStringLiteral("(?!)");
-    const QString after =
-        amount ? currency : QStringLiteral("(?:%|%1)").arg(Escaped(Plain(locale.percent())));
+    const QString percent = QStringLiteral("(?:%|%1)").arg(Escaped(Plain(locale.percent())));
+    // A currency before or after an amount, a percent before or after a percent.
+    const QString before = amount ? currency : percent;
+    const QString after = amount ? currency : percent;
     const QString dash = amount ? QStringLiteral("(?<dash>[\\.,%1][-\\x{2013}])?")
                                       .arg(Escaped(Plain(locale.decimalPoint())))
                                 : QString();
-    const QString& b = Blank;
-    return QRegularExpression("\\A" + b + "*(?:(?<s1>" + sign + ")" + b + "*)?(?:(?<c1>" +
-                                  currency + ")" + b + "*(?:(?<s2>" + sign + ")" + b +
-                                  "*)?)?(?<body>.*?)" + dash + "(?:" + b + "*(?<after>" + after +
-                                  "))?" + b + "*\\z",
+    // Between the marks around the number, blanks and the direction marks the locale writes
+    // (no other is left by then).
+    const QString b = "(?:" + Blank + "|[\\x{200E}\\x{200F}\\x{061C}])";
+    return QRegularExpression("\\A" + b + "*(?:(?<s1>" + sign + ")" + b + "*)?(?:(?<c1>" + before +
+                                  ")" + b + "*(?:(?<s2>" + sign + ")" + b + "*)?)?(?<body>.*?)" +
+                                  dash + "(?:" + b + "*(?<after>" + after + "))?" + b + "*\\z",
                               QRegularExpression::DotMatchesEverythingOption);
 }
 
@@ -164,6 +191,10 @@ Reader MakeReader(const LocaleRow& row, Quantity quantity) {
         ")\\z");
     reader.ownGroup = g == "." || g == "," ? g.front() : latin ? QChar() : QLatin1Char(',');
     reader.zero = locale.zeroDigit().toUcs4().front();
+    reader.ownMarks = OwnDirectionMarks(locale);
+    reader.amount = quantity == Quantity::Amount;
+    // CLDR's amounts group with a point in Austria, whose other numbers group with a blank.
+    reader.amountGroup = QString(row.name) == "de_AT" ? QLatin1Char('.') : QChar();
     for (const QRegularExpression* e :
          {&reader.decorated, &reader.local, &reader.other, &reader.whole}) {
         if (!e->isValid()) {
@@ -211,20 +242,21 @@ std::optional<std::string> Canonical(bool negative, std::string whole, std::stri
 
 // Whether `body` is one to three digits, a point or comma other than the locale's group
 // mark, and three digits.
-bool ReadsTwoWays(const Reader& reader, const QString& body) {
+bool ReadsTwoWays(const Reader& reader, const QString& body, bool currency) {
     static const QRegularExpression shape(QStringLiteral("\\A[1-9][0-9]{0,2}([\\.,])[0-9]{3}\\z"));
     const auto match = shape.match(body);
-    return match.hasMatch() && match.captured(1).front() != reader.ownGroup;
+    return match.hasMatch() && match.captured(1).front() != reader.ownGroup &&
+           !(currency && match.captured(1).front() == reader.amountGroup);
 }
 
 // The number a normalized `body` stands for as the reader's locale reads it.
 std::optional<QRegularExpressionMatch> BodyReading(const Reader& reader, const QString& body,
-                                                   bool whole) {
+                                                   bool whole, bool currency) {
     if (whole) {
         const auto number = reader.whole.match(body);
         return number.hasMatch() ? std::optional(number) : std::nullopt;
     }
-    if (ReadsTwoWays(reader, body)) {
+    if (ReadsTwoWays(reader, body, currency)) {
         return std::nullopt;
     }
     auto number = reader.local.match(body);
@@ -239,21 +271,51 @@ std::optional<QRegularExpressionMatch> BodyReading(const Reader& reader, const Q
     return number;
 }
 
+// Whether `text` holds a direction mark the locale does not write, or an embedding,
+// override or isolate.
+bool ForeignMark(const Reader& reader, const QString& text) {
+    const auto points = text.toUcs4();
+    return std::any_of(points.begin(), points.end(), [&reader](char32_t c) {
+        return IsDirectionMark(c) && !reader.ownMarks.contains(QChar(c));
+    });
+}
+
+// An amount in parentheses: the text inside them, a negative.
+std::optional<QString> Parenthesised(const Reader& reader, const QString& text) {
+    static const QRegularExpression parentheses(
+        "\\A(?:" + Blank + "|[\\x{200E}\\x{200F}\\x{061C}])*\\((.*)\\)(?:" + Blank +
+            "|[\\x{200E}\\x{200F}\\x{061C}])*\\z",
+        QRegularExpression::DotMatchesEverythingOption);
+    const auto match = parentheses.match(text);
+    return reader.amount && match.hasMatch() ? std::optional(match.captured(1)) : std::nullopt;
+}
+
 // The number that `text` stands for as the reader's locale reads it.
 std::optional<std::string> Reading(const Reader& reader, const std::string& text) {
     const QString decoded = QString::fromUtf8(text);
     if (decoded.toUtf8() != QByteArray::fromStdString(text)) {
         return std::nullopt; // not UTF-8
     }
-    const auto match = reader.decorated.match(Plain(decoded));
-    if (!match.hasMatch()) {
+    const QString plain = Plain(decoded, true);
+    if (ForeignMark(reader, plain)) {
+        return std::nullopt;
+    }
+    const auto inside = Parenthesised(reader, plain);
+    const auto match = reader.decorated.match(inside ? *inside : plain);
+    if (!match.hasMatch() || (inside && (match.hasCaptured("s1") || match.hasCaptured("s2")))) {
         return std::nullopt;
     }
     const bool decorated = match.hasCaptured("s1") || match.hasCaptured("c1") ||
                            match.hasCaptured("s2") || match.hasCaptured("after") ||
                            match.hasCaptured("dash");
     if (match.captured("body").isEmpty()) {
-        return decorated ? std::nullopt : std::optional<std::string>("0");
+        return decorated || inside ? std::nullopt : std::optional<std::string>("0");
+    }
+    // Inside the number a direction mark reorders it on screen.
+    const QString rawBody = match.captured("body");
+    if (std::any_of(rawBody.begin(), rawBody.end(),
+                    [](QChar c) { return IsDirectionMark(c.unicode()); })) {
+        return std::nullopt;
     }
     const bool twoSigns = match.hasCaptured("s1") && match.hasCaptured("s2");
     const bool twoCurrencies = match.hasCaptured("c1") && match.hasCaptured("after");
@@ -262,9 +324,11 @@ std::optional<std::string> Reading(const Reader& reader, const std::string& text
         return std::nullopt;
     }
     const QString sign = Plain(match.captured("s1") + match.captured("s2"));
-    const bool negative = !sign.isEmpty() && sign != "+" &&
-                          sign != Plain(QString::fromStdString(reader.conventions.plus));
-    const auto number = BodyReading(reader, *body, match.hasCaptured("dash"));
+    const bool negative =
+        inside || (!sign.isEmpty() && sign != "+" &&
+                   sign != Plain(QString::fromStdString(reader.conventions.plus)));
+    const bool currency = reader.amount && (match.hasCaptured("c1") || match.hasCaptured("after"));
+    const auto number = BodyReading(reader, *body, match.hasCaptured("dash"), currency);
     if (!number) {
         return std::nullopt;
     }
@@ -354,6 +418,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const std::string typed = data.ConsumeRemainingBytesAsString();
     const std::optional<std::int64_t> cents = picture->Read(typed, conventions, field.quantity);
     const std::optional<std::string> number = Reading(reader, typed);
+    // Bound to the value, a number only too large is refused as such, and the text read
+    // from Qt's UTF-16 reads as from UTF-8.
+    const auto checked = picture->Check(typed, conventions, field.quantity, value.MaxCents());
+    const bool within = cents && *cents >= -value.MaxCents() && *cents <= value.MaxCents();
+    Require(checked.cents == (within ? cents : std::nullopt), "a bound check reads the same");
+    Require(!cents || within || checked.refusal == numbers::Refusal::TooLarge,
+            "a number beyond the value is too large");
+    const QString decoded = QString::fromUtf8(typed);
+    if (decoded.toUtf8() == QByteArray::fromStdString(typed)) {
+        Require(picture->Check(decoded, conventions, field.quantity).cents == cents,
+                "UTF-16 reads as UTF-8");
+    }
     if (!cents) {
         Require(!number || !Holdable(*number), "a number the field can hold is taken");
         if (const auto two = picture->Ambiguity(typed, conventions, field.quantity)) {

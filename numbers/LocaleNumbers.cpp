@@ -105,9 +105,11 @@ std::pair<int, int> GroupSizesOf(const QLocale& locale) {
     if (groups.size() < 3 || locale.groupSeparator().isEmpty()) {
         return {3, 3};
     }
+    // Code points, not UTF-16 units: an Adlam digit is a pair of surrogates, neither a digit.
     const auto digits = [](const QString& group) {
-        return static_cast<int>(
-            std::count_if(group.begin(), group.end(), [](QChar c) { return c.isDigit(); }));
+        const auto points = group.toUcs4();
+        return static_cast<int>(std::count_if(points.begin(), points.end(),
+                                              [](char32_t c) { return QChar::isDigit(c); }));
     };
     return {digits(groups.back()), digits(groups[groups.size() - 2])};
 }

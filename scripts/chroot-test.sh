@@ -26,8 +26,14 @@ jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 package_steps='set -eux
 tar --same-permissions -xf zentavo_*.orig.tar.xz
 apt-get build-dep -y --no-install-recommends "./$TREE"
-(cd "$TREE" && DEB_BUILD_OPTIONS="parallel=$JOBS" dpkg-buildpackage -us -uc) >build.log 2>&1 ||
-    { grep -m 10 -A 8 "error:" build.log || tail -n 60 build.log; exit 1; }
+# A failed build leaves its log to be copied out, and the tests that failed named.
+(cd "$TREE" && DEB_BUILD_OPTIONS="parallel=$JOBS" dpkg-buildpackage -us -uc) >build.log 2>&1 || {
+    grep -m 10 -A 8 "error:" build.log || tail -n 60 build.log
+    grep -A 40 "^The following tests FAILED" build.log || true
+    rm -rf "$TREE"
+    touch FAILED
+    exit 0
+}
 apt-get install -y --no-install-recommends ./zentavo_*.deb ./zentavo-dbgsym_*.deb
 "$TREE/scripts/autopkgtest.sh" "$TREE"
 rm -rf "$TREE"'
@@ -67,3 +73,7 @@ mmdebstrap "${options[@]}" \
     --customize-hook="chroot \"\$1\" env -C /build TREE=$tree JOBS=$jobs DEBIAN_FRONTEND=noninteractive sh -c '$steps'" \
     --customize-hook="sync-out /build $work/out" \
     bookworm /dev/null http://deb.debian.org/debian
+if [[ -e "$work/out/FAILED" ]]; then
+    echo "chroot-test: the package build failed; its whole log is $work/out/build.log" >&2
+    exit 1
+fi

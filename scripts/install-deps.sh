@@ -27,11 +27,12 @@ declare -A groups=(
     # fonts for the window, the opener for the website link, the bell's sound
     [run]="fonts-liberation2 fonts-comic-neue xdg-utils sound-theme-freedesktop"
     # GoogleTest's sources (libgtest-dev) also build it for the 32-bit check with multilib.
-    # weston and qt6-wayland: the Wayland tests; orca: what the screen reader says; mawk,
-    # gawk, miller and time: the price-list benchmark's rivals and its memory meter.
+    # weston and qt6-wayland: the Wayland tests; orca: what the screen reader says; devscripts:
+    # uscan, which the package test runs on debian/watch; mawk, gawk, miller and time: the
+    # price-list benchmark's rivals and its memory meter.
     [test]="libgtest-dev libgmock-dev libbenchmark-dev g++-multilib
             xvfb xauth xdotool openbox x11-utils weston qt6-wayland
-            lintian desktop-file-utils appstream man-db mandoc shellcheck
+            lintian desktop-file-utils appstream man-db mandoc shellcheck devscripts
             dbus at-spi2-core python3 python3-pyatspi dbus-daemon orca
             mawk gawk miller time"
     [fuzz]="clang libclang-rt-14-dev libfuzzer-14-dev"
@@ -64,5 +65,24 @@ echo "Installing: ${missing[*]}"
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -q
-"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+# Another apt or dpkg (unattended upgrades, a software centre) may hold apt's locks; apt-get is
+# waited for up to ten minutes in all, with a line that says so, before this gives up.
+deadline=$((SECONDS + 600))
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+apt_get() {
+    local status said=
+    while true; do
+        status=0
+        "${sudo[@]}" apt-get -o DPkg::Lock::Timeout=$((deadline - SECONDS)) "$@" 2>&1 | tee "$log" ||
+            status=${PIPESTATUS[0]}
+        [[ $status -ne 0 ]] && grep -q '^E: Could not get lock' "$log" && [[ $SECONDS -lt $deadline ]] ||
+            return "$status"
+        [[ -n $said ]] ||
+            echo "install-deps: another apt or dpkg holds apt's lock; waiting for it, 10 minutes at most"
+        said=yes
+        sleep 5
+    done
+}
+apt_get update -q
+apt_get install -y -q --no-install-recommends "${missing[@]}"

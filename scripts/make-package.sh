@@ -14,6 +14,11 @@ out_dir=$(dirname "$tarball")
 name=$(basename "$tarball" .orig.tar.xz)
 tree="$out_dir/zentavo-${name#zentavo_}"
 
+# OUT-DIR the parent of the very tree this runs from: unpacking there would remove the sources.
+if [[ "$tree" -ef "$source_dir" ]]; then
+    echo "make-package: $tree is this source tree; give another OUT-DIR" >&2
+    exit 2
+fi
 rm -rf "$tree"
 # With the tarball's modes, not the caller's umask: the source package keeps them.
 tar -C "$out_dir" --same-permissions -xf "$tarball"

@@ -30,6 +30,21 @@ constexpr int LinkTimerHundredths = 8;
 // What a screen reader says when Calculate finds no pair to work from.
 constexpr auto RefusedCalculationSpoken =
     QLatin1StringView("Nothing calculated: enter two values that an orange line joins");
+constexpr auto TooManyGivenSpoken = QLatin1StringView(
+    "Nothing calculated: more than two values were given; press Clear, then enter two values "
+    "that an orange line joins");
+// After a field's refusal, when Calculate is pressed while the field still shows it.
+constexpr auto NothingCalculatedSpoken = QLatin1StringView(": nothing calculated");
+
+// How many of the five values that can be given are.
+int GivenCount(const CalculationValues& values) {
+    int given = 0;
+    for (const Decimal* value : {&values.CostPrice, &values.SellingPrice, &values.ProfitLM,
+                                 &values.GP_Markup, &values.GP_Margin}) {
+        given += value->IsZero() ? 0 : 1;
+    }
+    return given;
+}
 
 } // namespace
 
@@ -115,11 +130,20 @@ toolkit::Level CalculatorWindowManager::TakeAccepted() {
         break;
     case Controls::Button3: {
         Update();
+        if (const int entry = window_.RefusedEntry(); entry != 0) {
+            // Nothing is worked out from a value the user was told was refused: the refusal
+            // is answered first, and every field keeps what it shows.
+            window_.Warn(entry, window_.Refusal(entry) + NothingCalculatedSpoken);
+            window_.Select(entry);
+            break;
+        }
+        const bool tooMany = GivenCount(values_) > 2;
         bool refused = false;
         // The warning while the fields still show what was given.
-        CalculateBranch(values_, [this, &refused] {
+        CalculateBranch(values_, [this, &refused, tooMany] {
             refused = true;
-            window_.Warn(toolkit::WindowId, RefusedCalculationSpoken);
+            window_.Warn(toolkit::WindowId,
+                         tooMany ? TooManyGivenSpoken : RefusedCalculationSpoken);
         });
         window_.Display();
         if (!refused) {

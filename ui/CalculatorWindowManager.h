@@ -24,8 +24,8 @@ class Window;
 //     connected in Window::Private::BuildButton (platform/toolkit/WindowBuilder.cpp).
 //  2. Window::Private::CommitAllEntries first stores every entry that still holds typed
 //     text: its picture reads the text (NumericPicture::Read), Decimal::SetCents stores it
-//     in the bound value and the entry's accepted event is queued. Text it rejects beeps,
-//     and the press is dropped.
+//     in the bound value and the entry's accepted event is queued. Text it refuses beeps
+//     and stays in the field, marked (Window::RefusedEntry).
 //  3. The button's accepted event (?Button3) is queued behind it. EventQueue::Drain hands
 //     the events over one at a time, through Window::Private::Dispatch, to the handler that
 //     WindowManager::Open installed: TakeEvent below.
@@ -35,7 +35,8 @@ class Window;
 //     below.
 //  5. TakeAccepted calls WindowManager::TakeAccepted first: the toolbar has no targets and
 //     the button list holds only ?Close, so the level is Level::Benign.
-//  6. Window::Accepted() is Controls::Button3: WindowManager::Update (no components), then
+//  6. Window::Accepted() is Controls::Button3: WindowManager::Update (no components); while
+//     a field shows a refused text, the refusal is told again and nothing runs; then
 //     CalculateBranch (calc/Calculation.cpp) runs the first solving case whose three tested
 //     values are zero, storing each of its four results rounded to two decimals; when none
 //     applies, the warning beep and ClearBranch.

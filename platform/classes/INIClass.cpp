@@ -19,7 +19,8 @@ namespace {
 // Leading blanks, an optional sign, then the leading digits; saturates at the int32 range.
 std::int32_t ParseCount(std::string_view text) {
     std::size_t i = 0;
-    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i]))) {
+    // The blanks of the C locale whatever the user's: isspace follows LC_CTYPE.
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) {
         ++i;
     }
     bool negative = false;
@@ -54,7 +55,10 @@ std::int64_t EntryNumber(std::string_view name, std::int32_t count) {
         return 0;
     }
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(name[i])) != prefix[i]) {
+        // ASCII casing, never the locale's: Turkish tolower leaves "I" as it is.
+        const char c =
+            name[i] >= 'A' && name[i] <= 'Z' ? static_cast<char>(name[i] - 'A' + 'a') : name[i];
+        if (c != prefix[i]) {
             return 0;
         }
     }
@@ -189,6 +193,8 @@ public:
         key_.assign(INIClass::SectorsKey).append("_").append(std::to_string(index));
         return key_;
     }
+    // "Sectors" and "Sectors_1" to "Sectors_<count>".
+    bool DistinctKeys() const override { return true; }
     std::string_view Value(std::size_t index) const override {
         if (index == 0) {
             return count_;
@@ -376,6 +382,11 @@ std::string WhatBecameOfIt(const runtime::IniResult& result) {
     case IniProblem::KeptAside:
         return "holds the saved settings, but what another program put there during the save "
                "could not be put back: it is kept as " +
+               runtime::ResolveProgramPath(result.detail).string();
+    case IniProblem::WrittenDuringSave:
+        return "was written to by another program while it was being replaced: it is left as "
+               "that program made it and these settings are not saved; the new file, with what "
+               "that program wrote into it, is kept as " +
                runtime::ResolveProgramPath(result.detail).string();
     case IniProblem::Utf16:
         return "is UTF-16 text: not read, not replaced";

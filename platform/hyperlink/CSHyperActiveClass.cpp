@@ -47,6 +47,7 @@ void CSHyperActiveClass::Init(std::int32_t UseHandCursor, std::uint8_t pOptions)
     pointerCheckEvent_ = UseHandCursor;
     options_ = pOptions;
     initialized_ = true;
+    WatchPointer(false);
 }
 
 void CSHyperActiveClass::AddString(std::int32_t HyperControl, std::optional<QString> HyperURL,
@@ -123,6 +124,7 @@ void CSHyperActiveClass::TakeEvent() {
                 link->hover = true;
                 SetControlProperties(link->control);
             }
+            WatchPointer(true);
             break;
         case toolkit::Events::MouseOut:
             link->hover = false;
@@ -149,6 +151,7 @@ void CSHyperActiveClass::TakeListEvent() {
     }
     // Where the window last saw the pointer; none once it has left the window.
     const std::optional<QPoint> pointer = window_.PointerPosition();
+    bool stillOver = false;
     for (const auto& link : links_) {
         if (!link->hover) {
             continue;
@@ -158,10 +161,13 @@ void CSHyperActiveClass::TakeListEvent() {
         const bool inside =
             pointer && pointer->x() >= area.left() && pointer->x() <= area.left() + area.width() &&
             pointer->y() >= area.top() && pointer->y() <= area.top() + area.height();
-        if (!inside) {
+        if (inside) {
+            stillOver = true;
+        } else {
             window_.Post(toolkit::Events::MouseOut, link->area);
         }
     }
+    WatchPointer(stillOver);
 }
 
 void CSHyperActiveClass::Run(std::optional<std::int32_t> HyperControl, std::int32_t LimitURL) {
@@ -266,6 +272,12 @@ void CSHyperActiveClass::PlaceHotArea(const Link& link) {
     window_.SetHidden(link.area, window_.Hidden(link.control));
     window_.SetPointer(link.area,
                        HandCursorToUse.isEmpty() ? Qt::ArrowCursor : Qt::PointingHandCursor);
+}
+
+void CSHyperActiveClass::WatchPointer(bool watch) {
+    if (pointerCheckEvent_ == toolkit::Events::Timer) {
+        window_.PauseTimer(!watch);
+    }
 }
 
 void CSHyperActiveClass::Open(const Link& link) {

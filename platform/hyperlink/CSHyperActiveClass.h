@@ -29,7 +29,9 @@ inline constexpr std::nullopt_t Omitted = std::nullopt;
 // disabled and hidden states; its pointer events and clicks are the link's. On the
 // pointer-check event named at Init (the window timer) a link in hover whose hot area no
 // longer has the pointer (as the window last saw it) gets a pointer-left event posted, for
-// a leave the toolkit missed.
+// a leave the toolkit missed. When that event is the window timer, the timer is paused
+// while no link is in hover: a pointer coming over a link starts it, and the first tick that
+// leaves no link in hover pauses it, so the process sleeps wherever else the pointer rests.
 // To assistive technology each link is a link named by its text, whose press action is a
 // click on its hot area (LinkAccessible.h).
 //
@@ -47,7 +49,8 @@ public:
     CSHyperActiveClass(const CSHyperActiveClass&) = delete;
     CSHyperActiveClass& operator=(const CSHyperActiveClass&) = delete;
 
-    // `UseHandCursor` is the event on which the pointer is checked (0: never). No option of
+    // `UseHandCursor` is the event on which the pointer is checked (0: never); the window
+    // timer's event (Events::Timer) pauses the timer until a link is in hover. No option of
     // `pOptions` is defined; it is kept. Looks nothing up: the opener is found on a click.
     virtual void Init(std::int32_t UseHandCursor, std::uint8_t pOptions);
     // Registers the text control `HyperControl` as a link (ignored before Init, for a
@@ -122,6 +125,7 @@ private:
     Link* OfEvent();
     QString Address(const Link& link) const;
     void PlaceHotArea(const Link& link);
+    void WatchPointer(bool watch);
     void Open(const Link& link);
 
     toolkit::Window& window_;

@@ -1,5 +1,7 @@
 #include "platform/runtime/IniDisk.h"
 
+#include "platform/runtime/IniDiskSeams.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -32,7 +34,19 @@ constexpr int MaxLinks = 40;
 
 std::atomic<bool> UnnamedTemporaries{true};
 std::atomic<bool> Exchanges{true};
-std::atomic<std::uint64_t> WholeFileReadCount{0};
+// What identifies one version of a file on disk. The change time is set by the kernel on
+// every change and cannot be set by a user, unlike the modification time.
+struct FileStamp {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t size = 0;
+    std::int64_t modifiedSeconds = 0;
+    std::int64_t modifiedNanoseconds = 0;
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
 
 FileStamp StampOf(const struct stat& info) {
     return FileStamp{static_cast<std::uint64_t>(info.st_dev),
@@ -42,21 +56,6 @@ FileStamp StampOf(const struct stat& info) {
                      static_cast<std::int64_t>(info.st_mtim.tv_nsec),
                      static_cast<std::int64_t>(info.st_ctim.tv_sec),
                      static_cast<std::int64_t>(info.st_ctim.tv_nsec)};
-}
-
-Instant Clock(clockid_t clock) {
-    timespec now{};
-    ::clock_gettime(clock, &now);
-    return Instant{static_cast<std::int64_t>(now.tv_sec), static_cast<std::int64_t>(now.tv_nsec)};
-}
-
-// File times come from the kernel's coarse clock, which the fine clock never lags.
-Instant CoarseNow() {
-#ifdef CLOCK_REALTIME_COARSE
-    return Clock(CLOCK_REALTIME_COARSE);
-#else
-    return Clock(CLOCK_REALTIME);
-#endif
 }
 
 // Closes on every path out; retrying a close interrupted by a signal is wrong on Linux.
@@ -184,25 +183,28 @@ std::string RandomDigits() {
 }
 
 // Temporary names, hidden and never a name the program reads: ".Zentavo.INI.<random>.tmp"
-// while the file is being made (it is empty then), and ".Zentavo.INI.<random>-<made>-<replaces>
-// .tmp" from then on, with the inode of the temporary and of the file it is to replace (0 for
-// none), so that whoever finds it later knows whether it still holds either of them.
+// while the file is being made (it is empty then), and from then on ".Zentavo.INI.<random>-
+// <made>-<made's print>-<replaces>-<replaced's print>.tmp": the inode and print (Print) of the
+// new file and of the file it is to replace (0 for none, and a print of 0 while the new file is
+// still being written), so that whoever finds it later knows whether it still holds exactly
+// either of them.
 std::string TemporaryName(const std::string& base, const std::string& digits) {
     return "." + base + "." + digits + ".tmp";
 }
 
-std::string TemporaryName(const std::string& base, const std::string& digits, std::uint64_t made,
-                          std::uint64_t replaces) {
-    return "." + base + "." + digits + "-" + Hex(made) + "-" + Hex(replaces) + ".tmp";
-}
-
-// What a name made by TemporaryName for `base` says: whether it is one, and the inodes it
-// names (none while the temporary is being made).
 struct TemporaryMark {
     bool matches = false;
     std::uint64_t made = 0;
+    std::uint64_t madePrint = 0;
     std::uint64_t replaces = 0;
+    std::uint64_t replacedPrint = 0;
 };
+
+std::string TemporaryName(const std::string& base, const std::string& digits,
+                          const TemporaryMark& mark) {
+    return "." + base + "." + digits + "-" + Hex(mark.made) + "-" + Hex(mark.madePrint) + "-" +
+           Hex(mark.replaces) + "-" + Hex(mark.replacedPrint) + ".tmp";
+}
 
 std::optional<std::uint64_t> ParseHex(std::string_view digits) {
     if (digits.size() != 16) {
@@ -219,6 +221,8 @@ std::optional<std::uint64_t> ParseHex(std::string_view digits) {
     return value;
 }
 
+// What a name made by TemporaryName for `base` says: whether it is one, and what it names
+// (nothing while the temporary is being made).
 TemporaryMark ReadTemporaryName(std::string_view name, std::string_view base) {
     const std::string prefix = "." + std::string(base) + ".";
     if (!name.starts_with(prefix) || !name.ends_with(".tmp")) {
@@ -228,58 +232,18 @@ TemporaryMark ReadTemporaryName(std::string_view name, std::string_view base) {
     if (name.size() == 16) {
         return {ParseHex(name).has_value()};
     }
-    if (name.size() != 3 * 16 + 2 || name[16] != '-' || name[33] != '-') {
+    if (name.size() != 5 * 17 - 1) {
         return {};
     }
-    const auto random = ParseHex(name.substr(0, 16));
-    const auto made = ParseHex(name.substr(17, 16));
-    const auto replaces = ParseHex(name.substr(34, 16));
-    if (!random || !made || !replaces) {
-        return {};
-    }
-    return {true, *made, *replaces};
-}
-
-// Removes what killed runs left: temporaries of `base` that no running save holds, by the lock
-// each save keeps on its temporary (which holds across PID namespaces, containers and
-// machines sharing the directory, where a process id does not), and that are provably a
-// save's own: regular files of this user that are still the file their name says they were
-// made as or were to replace, or, not yet so named, empty. Choice: anything else under such
-// a name stays, for it may be another program's file that a save took out and could not put
-// back.
-void RemoveLeftovers(int directory, const std::string& base) {
-    const int listing = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) {
-        return;
-    }
-    DIR* entries = ::fdopendir(listing);
-    if (entries == nullptr) {
-        ::close(listing);
-        return;
-    }
-    const uid_t user = ::geteuid();
-    while (const dirent* entry = ::readdir(entries)) {
-        const TemporaryMark mark = ReadTemporaryName(entry->d_name, base);
-        if (!mark.matches) {
-            continue;
+    std::uint64_t fields[5] = {};
+    for (std::size_t field = 0; field < 5; ++field) {
+        const auto value = ParseHex(name.substr(field * 17, 16));
+        if (!value || (field < 4 && name[field * 17 + 16] != '-')) {
+            return {};
         }
-        const FileDescriptor file(::openat(
-            directory, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-        struct stat info {};
-        if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-            info.st_uid != user || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
-            continue;
-        }
-        const bool own = mark.made == 0 ? info.st_size == 0
-                                        : info.st_ino == mark.made ||
-                                              (mark.replaces != 0 && info.st_ino == mark.replaces);
-        struct stat named {};
-        if (own && ::fstatat(directory, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-            named.st_dev == info.st_dev && named.st_ino == info.st_ino) {
-            ::unlinkat(directory, entry->d_name, 0);
-        }
+        fields[field] = *value;
     }
-    ::closedir(entries);
+    return {true, fields[1], fields[2], fields[3], fields[4]}; // fields[0]: the random digits
 }
 
 // Gives an unnamed file the name `name` in `directory`.
@@ -302,7 +266,6 @@ bool IsUtf16(std::string_view text) {
 
 // Reads an open file whole, held to MaxIniFileSize also when it grows while it is read.
 IniResult ReadAll(int fd, std::int64_t size, std::string& text) {
-    ++WholeFileReadCount;
     text.clear();
     text.reserve(static_cast<std::size_t>(size));
     char buffer[65536];
@@ -333,6 +296,107 @@ IniResult ReadAll(int fd, std::int64_t size, std::string& text) {
     return {};
 }
 
+// A print of a file's bytes and of what a later change of them would alter (size, modification
+// time, mode, owner, group): two files, or two versions of one, with one print hold the same.
+class Print {
+public:
+    void Add(std::string_view bytes) {
+        for (const char c : bytes) {
+            hash_ = (hash_ ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        }
+    }
+    std::uint64_t Of(const struct stat& info) const {
+        std::uint64_t hash = hash_;
+        for (const auto part :
+             {static_cast<std::uint64_t>(info.st_size),
+              static_cast<std::uint64_t>(info.st_mtim.tv_sec),
+              static_cast<std::uint64_t>(info.st_mtim.tv_nsec), std::uint64_t{info.st_mode},
+              std::uint64_t{info.st_uid}, std::uint64_t{info.st_gid}}) {
+            hash = (hash ^ part) * 0x9E3779B97F4A7C15ull;
+            hash ^= hash >> 29;
+        }
+        return hash | 1; // never 0, which stands for none
+    }
+
+private:
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+std::uint64_t PrintOf(std::string_view text, const struct stat& info) {
+    Print print;
+    print.Add(text);
+    return print.Of(info);
+}
+
+// The print of the open file `fd` as it is now; 0 when it cannot be read whole.
+std::uint64_t PrintOf(int fd) {
+    Print print;
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t got = ::pread(fd, buffer, sizeof buffer, at);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0 || at > MaxIniFileSize) {
+            return 0;
+        }
+        if (got == 0) {
+            break;
+        }
+        print.Add(std::string_view(buffer, static_cast<std::size_t>(got)));
+        at += got;
+    }
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 ? print.Of(info) : 0;
+}
+
+// Removes what killed runs left: temporaries of `base` that no running save holds, by the lock
+// each save keeps on its temporary (which holds across PID namespaces, containers and
+// machines sharing the directory, where a process id does not), and that are provably a
+// save's own: regular files of this user whose inode and print are still those their name
+// gives for the new file or for the file it was to replace, or that are still being written
+// (the new file's inode, no print yet), or, not yet so named, empty. Choice: anything else
+// under such a name stays, for it holds bytes no save wrote or read: another program's file
+// that a save took out and could not put back, or what another program wrote into one; every
+// such file is one that a warning named.
+void RemoveLeftovers(int directory, const std::string& base) {
+    const int listing = ::openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) {
+        return;
+    }
+    DIR* entries = ::fdopendir(listing);
+    if (entries == nullptr) {
+        ::close(listing);
+        return;
+    }
+    const uid_t user = ::geteuid();
+    while (const dirent* entry = ::readdir(entries)) {
+        const TemporaryMark mark = ReadTemporaryName(entry->d_name, base);
+        if (!mark.matches) {
+            continue;
+        }
+        const FileDescriptor file(::openat(
+            directory, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat info {};
+        if (file.Get() < 0 || ::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+            info.st_uid != user || ::flock(file.Get(), LOCK_EX | LOCK_NB) != 0) {
+            continue;
+        }
+        bool own = mark.made == 0 && info.st_size == 0;
+        if (mark.made != 0 && info.st_ino == mark.made) {
+            own = mark.madePrint == 0 || PrintOf(file.Get()) == mark.madePrint;
+        } else if (mark.replaces != 0 && info.st_ino == mark.replaces) {
+            own = PrintOf(file.Get()) == mark.replacedPrint;
+        }
+        struct stat named {};
+        if (own && ::fstatat(directory, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+            named.st_dev == info.st_dev && named.st_ino == info.st_ino) {
+            ::unlinkat(directory, entry->d_name, 0);
+        }
+    }
+    ::closedir(entries);
+}
+
 } // namespace
 
 void UseUnnamedTemporaries(bool use) {
@@ -343,13 +407,8 @@ void UseExchange(bool use) {
     Exchanges = use;
 }
 
-std::uint64_t WholeFileReads() {
-    return WholeFileReadCount;
-}
-
 Reading ReadFile(const std::string& name) {
     Reading reading;
-    reading.seen = CoarseNow();
     const Target target = Resolve(name);
     reading.problem = target.problem;
     if (target.problem != IniProblem::None || !target.exists) {
@@ -382,26 +441,7 @@ Reading ReadFile(const std::string& name) {
         return reading;
     }
     reading.exists = true;
-    reading.stamp = StampOf(info);
     return reading;
-}
-
-Freshness Check(const std::string& name, const FileStamp& stamp, Instant seen) {
-    const Target target = Resolve(name);
-    if (target.problem != IniProblem::None || !target.exists || !S_ISREG(target.info.st_mode) ||
-        StampOf(target.info) != stamp) {
-        return Freshness::Changed;
-    }
-    // A change after `seen` would set the change time to a tick from `seen` to now; only a
-    // stamp dated inside that span could hide one. A time on a whole second hints at a file
-    // system that keeps only seconds (or two), whose ticks start up to 2 s before `seen`.
-    const Instant now = Clock(CLOCK_REALTIME);
-    const Instant changed{stamp.changedSeconds, stamp.changedNanoseconds};
-    Instant from = seen;
-    if (stamp.changedNanoseconds == 0) {
-        from.seconds -= 2;
-    }
-    return changed >= from && changed <= now ? Freshness::Unproven : Freshness::Proven;
 }
 
 namespace {
@@ -423,12 +463,12 @@ class Deadline {
 public:
     Deadline() : end_(std::chrono::steady_clock::now() + MaxWait) {}
     // Waits a step; false once the time is up.
-    bool Pause() const {
+    bool Pause(std::chrono::steady_clock::duration step = WaitStep) const {
         const auto left = end_ - std::chrono::steady_clock::now();
         if (left <= std::chrono::steady_clock::duration::zero()) {
             return false;
         }
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(left, WaitStep));
+        std::this_thread::sleep_for(std::min(left, step));
         return true;
     }
 
@@ -443,6 +483,7 @@ struct Pass {
     IniResult result;
     bool again = false;
     bool relock = false;
+    bool waited = false; // it let go of its locks and waited for writers: no turn counted
 };
 
 Pass Again() {
@@ -451,6 +492,10 @@ Pass Again() {
 
 Pass Relock() {
     return Pass{{}, true, true};
+}
+
+Pass Waited() {
+    return Pass{{}, true, false, true};
 }
 
 Pass Ended(IniProblem problem, int error, std::string detail = {}) {
@@ -469,6 +514,11 @@ public:
     const std::string& Name() const { return name_; }
     bool Named() const { return !name_.empty(); }
     void Open(int fd) { file_.Reset(fd); }
+    // Leaves the name as it is (and the file where it is) and lets go of the file.
+    void Leave() {
+        name_.clear();
+        file_.Reset(-1);
+    }
     void SetName(std::string name) { name_ = std::move(name); }
     // The name now holds what must stay (the new file in place, or nothing).
     void Keep() { name_.clear(); }
@@ -505,7 +555,8 @@ struct Current {
     struct stat info {};
     FileDescriptor file{-1};
     std::string text;
-    bool leased = false; // no other writer had it open, and any since would break the lease
+    bool leased = false;     // no other writer had it open, and any since would break the lease
+    std::uint64_t print = 0; // of the content as read, once the new content differs from it
 };
 
 bool SameFile(const struct stat& a, const struct stat& b) {
@@ -538,16 +589,18 @@ bool RecordLocked(int fd) {
 
 // Takes the save's locks, waiting within the deadline for other holders: the whole-file lock
 // of flock(2), which saves take from one another and shell scripts with flock(1), and a
-// record lock. Choice: a file system without these locks is saved unlocked; a holder that
-// keeps a lock past the deadline is left its file.
+// record lock. Both or neither: a program that holds one of them and waits for the other is
+// never kept waiting by the half this save would hold. Choice: a file system without these
+// locks is saved unlocked; a holder that keeps a lock past the deadline is left its file.
 bool Lock(int fd, const Deadline& deadline) {
-    bool whole = false;
     for (;;) {
-        if (!whole) {
-            whole = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR);
-        }
+        const bool whole =
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR);
         if (whole && RecordLocked(fd)) {
             return true;
+        }
+        if (whole) {
+            ::flock(fd, LOCK_UN);
         }
         if (!deadline.Pause()) {
             return false;
@@ -559,20 +612,32 @@ enum class Lease { Held, Unknown, Refused };
 
 // A read lease on the file, which the kernel refuses while any other descriptor has it open
 // for writing and breaks when one opens it so: it tells a writer that would write into the
-// old file after the exchange. Waits within the deadline for such writers to close it.
+// old file after the exchange. Never waited for: such a writer may be waiting for this save's
+// locks (flock(1)'s "( flock 9; echo ... >&9 ) 9>>file"), so the save lets go of them first.
 // Choice: a break is learnt by asking (Leased), never by its signal: SIGURG, which is ignored
 // unless a program asks for it, instead of the default SIGIO, which would end the program.
-Lease TakeLease(int fd, const Deadline& deadline) {
+Lease TakeLease(int fd) {
     ::fcntl(fd, F_SETSIG, SIGURG);
+    if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+        return Lease::Held;
+    }
+    return errno == EAGAIN ? Lease::Refused : Lease::Unknown; // Unknown: no leases here
+}
+
+// Waits within the deadline, holding no lock, until no other descriptor has `fd`'s file open
+// for writing; true when so or when the file system cannot tell.
+bool WritersGone(int fd, const Deadline& deadline) {
     for (;;) {
-        if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
-            return Lease::Held;
+        const Lease lease = TakeLease(fd);
+        if (lease == Lease::Held) {
+            ::fcntl(fd, F_SETLEASE, F_UNLCK);
         }
-        if (errno != EAGAIN) {
-            return Lease::Unknown; // no leases on this file system: nothing to learn
+        if (lease != Lease::Refused) {
+            return true;
         }
-        if (!deadline.Pause()) {
-            return Lease::Refused;
+        // Short steps: a writer of a shell loop closes the file for a moment only.
+        if (!deadline.Pause(std::chrono::milliseconds(1))) {
+            return false;
         }
     }
 }
@@ -813,26 +878,27 @@ bool RenameNoReplace(int directory, const std::string& from, const std::string& 
     return true;
 }
 
-// Creates the temporary, locked: unnamed where it can be, else under a fresh random name,
-// which takes the inodes as soon as it is locked.
+// Creates the temporary, locked, open for reading too (so that its bytes can be printed):
+// unnamed where it can be, else under a fresh random name, which takes the inodes as soon as
+// it is locked and the new file's print once it is written (NameTemporary).
 IniResult CreateTemporary(int directory, const std::string& base, const Current& old, bool unnamed,
                           Temporary& temporary) {
     // A new file gets 0666 less the umask, as any file this process creates; a replacement
     // starts private and gets the old file's rights once it is complete.
     const mode_t mode = old.exists ? 0600 : 0666;
     if (unnamed) {
-        temporary.Open(::openat(directory, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+        temporary.Open(::openat(directory, ".", O_TMPFILE | O_RDWR | O_CLOEXEC, mode));
         if (temporary.Fd() >= 0) {
             ::flock(temporary.Fd(), LOCK_EX | LOCK_NB);
             return {};
         }
     }
-    const std::uint64_t replaces = old.exists ? old.info.st_ino : 0;
+    TemporaryMark mark{true, 0, 0, old.exists ? old.info.st_ino : 0, old.print};
     for (int attempt = 0; attempt < 16; ++attempt) {
         const std::string digits = RandomDigits();
         std::string name = TemporaryName(base, digits);
         temporary.Open(::openat(directory, name.c_str(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
+                                O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (temporary.Fd() < 0) {
             if (errno != EEXIST) {
                 break;
@@ -844,7 +910,8 @@ IniResult CreateTemporary(int directory, const std::string& base, const Current&
         // A clean-up that took it in the moment before the lock removes it: another one.
         const bool locked = ::flock(temporary.Fd(), LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
         if (locked && ::fstat(temporary.Fd(), &info) == 0 && info.st_nlink > 0) {
-            std::string marked = TemporaryName(base, digits, info.st_ino, replaces);
+            mark.made = info.st_ino;
+            std::string marked = TemporaryName(base, digits, mark);
             if (RenameNoReplace(directory, name, marked)) {
                 temporary.SetName(std::move(marked));
                 return {};
@@ -855,17 +922,19 @@ IniResult CreateTemporary(int directory, const std::string& base, const Current&
     return {IniProblem::NotWritable, errno};
 }
 
-// Gives an unnamed temporary a fresh random name.
+// Gives the written temporary a fresh random name that holds its print as well.
 IniResult NameTemporary(int directory, const std::string& base, const Current& old,
-                        Temporary& temporary) {
+                        std::uint64_t print, Temporary& temporary) {
     struct stat info {};
     if (::fstat(temporary.Fd(), &info) != 0) {
         return {IniProblem::NotWritable, errno};
     }
+    const TemporaryMark mark{true, static_cast<std::uint64_t>(info.st_ino), print,
+                             static_cast<std::uint64_t>(old.info.st_ino), old.print};
     for (int attempt = 0; attempt < 16; ++attempt) {
-        std::string name =
-            TemporaryName(base, RandomDigits(), info.st_ino, old.exists ? old.info.st_ino : 0);
-        if (LinkUnnamed(temporary.Fd(), directory, name)) {
+        std::string name = TemporaryName(base, RandomDigits(), mark);
+        if (temporary.Named() ? RenameNoReplace(directory, temporary.Name(), name)
+                              : LinkUnnamed(temporary.Fd(), directory, name)) {
             temporary.SetName(std::move(name));
             return {};
         }
@@ -876,13 +945,17 @@ IniResult NameTemporary(int directory, const std::string& base, const Current& o
     return {IniProblem::NotWritable, errno};
 }
 
-// Whether the file read is still, unchanged, where it was read, with no writer let in.
-bool Unchanged(const Current& old, const Target& target) {
+// Whether the file read is still, unchanged, where it was read: nothing to say when so; a new
+// turn when only the lease was broken (a writer opened it and waits to write); a new start,
+// counted, when it changed.
+Pass Recheck(const Current& old, const Target& target) {
     struct stat now {};
     struct stat named {};
-    return ::fstat(old.file.Get(), &now) == 0 && StampOf(now) == StampOf(old.info) &&
-           ::lstat(target.path.c_str(), &named) == 0 && SameFile(named, old.info) &&
-           (!old.leased || Leased(old.file.Get()));
+    if (::fstat(old.file.Get(), &now) != 0 || StampOf(now) != StampOf(old.info) ||
+        ::lstat(target.path.c_str(), &named) != 0 || !SameFile(named, old.info)) {
+        return Again();
+    }
+    return !old.leased || Leased(old.file.Get()) ? Pass{} : Relock();
 }
 
 // Puts a new file in place of no file: only while the name is free.
@@ -901,9 +974,9 @@ Pass Create(int directory, const std::string& base, Temporary& temporary) {
 }
 
 // Whether what the exchange took out is the file that was read, as it was read: the same
-// inode with the same owner, group, mode, attributes, flags, links, size and modification
-// time, no writer let in (the lease), and a change time either as read or the one stamp that
-// the exchange gave both files, which any change after it would alter.
+// inode with the same bytes, owner, group, mode, attributes, flags, links, size and
+// modification time, no writer let in (the lease), and a change time either as read or the one
+// stamp that the exchange gave both files, which any change after it would alter.
 bool CameOutAsRead(int directory, const char* name, const Current& old, const Rights& rights,
                    int installed) {
     struct stat out {};
@@ -916,9 +989,8 @@ bool CameOutAsRead(int directory, const char* name, const Current& old, const Ri
         return false;
     }
     return found == rights && now.st_nlink == old.info.st_nlink &&
-           now.st_size == old.info.st_size && SameTime(now.st_mtim, old.info.st_mtim) &&
            (SameTime(now.st_ctim, old.info.st_ctim) || SameTime(now.st_ctim, in.st_ctim)) &&
-           (!old.leased || Leased(old.file.Get()));
+           (!old.leased || Leased(old.file.Get())) && PrintOf(old.file.Get()) == old.print;
 }
 
 // "Zentavo.INI.kept-20270101-174502", and "-2" on when that is taken.
@@ -932,25 +1004,15 @@ std::string KeptName(const std::string& base, int attempt) {
     return base + ".kept-" + stamp + (attempt > 0 ? "-" + std::to_string(attempt + 1) : "");
 }
 
-// Puts what the exchange took out back in its place. Where that fails, what came out may hold
-// what another program wrote, so it is never left to a clean-up: it is kept under a visible
-// name beside the file, or where even that cannot be, under the temporary's name, which no
-// clean-up removes since it holds neither of the files that name names.
-Pass PutBack(int directory, const std::string& place, const std::string& base, bool same,
-             Temporary& temporary) {
-    const std::string name = temporary.Name();
-    if (const ExchangeHook hook = Hook) {
-        hook(ExchangeStep::PutBack);
-    }
-    if (::renameat2(directory, name.c_str(), directory, base.c_str(), RENAME_EXCHANGE) == 0) {
-        return same ? Again() : Ended(IniProblem::NameTaken, EEXIST);
-    }
-    const int error = errno;
-    temporary.Keep();
-    std::string kept = name;
+// Gives what the temporary's name holds a visible name beside the file, and lets it go there
+// for good; the path it is kept under, which is the temporary's own where no new name can be
+// given.
+std::string KeepAside(int directory, const std::string& place, const std::string& base,
+                      Temporary& temporary) {
+    std::string kept = temporary.Name();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const std::string visible = KeptName(base, attempt);
-        if (RenameNoReplace(directory, name, visible)) {
+        if (RenameNoReplace(directory, kept, visible)) {
             kept = visible;
             break;
         }
@@ -958,13 +1020,75 @@ Pass PutBack(int directory, const std::string& place, const std::string& base, b
             break;
         }
     }
-    return Ended(IniProblem::KeptAside, error, place + "/" + kept);
+    temporary.Leave();
+    return place + "/" + kept;
+}
+
+// Lets go of the save's locks and lease on the file read; the descriptor stays open.
+void Unlock(const Current& old) {
+    struct flock unlock {};
+    unlock.l_type = F_UNLCK;
+    unlock.l_whence = SEEK_SET;
+    ::fcntl(old.file.Get(), F_SETLEASE, F_UNLCK);
+    ::fcntl(old.file.Get(), F_OFD_SETLK, &unlock);
+    ::flock(old.file.Get(), LOCK_UN);
+}
+
+// Drops the new file that a put-back took out again, unless another program wrote into it
+// while it was in place (or still has it open for writing): that is kept aside, and the path
+// it is kept under returned.
+std::optional<std::string> DropUnlessWrittenTo(int directory, const std::string& place,
+                                               const std::string& base, std::uint64_t print,
+                                               Temporary& temporary, const Deadline& deadline) {
+    // Only a descriptor for reading may stay open, or it would count as a writer.
+    const FileDescriptor reading(::openat(directory, temporary.Name().c_str(),
+                                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    struct stat named {};
+    struct stat own {};
+    const bool same = reading.Get() >= 0 && ::fstat(reading.Get(), &named) == 0 &&
+                      ::fstat(temporary.Fd(), &own) == 0 && SameFile(named, own);
+    temporary.Open(-1);
+    if (same && WritersGone(reading.Get(), deadline) && PrintOf(reading.Get()) == print) {
+        temporary.Drop();
+        return std::nullopt;
+    }
+    return KeepAside(directory, place, base, temporary);
+}
+
+// Puts what the exchange took out back in its place, and drops the new file again unless
+// another program wrote into it meanwhile. Where the put-back fails (the directory turned
+// read-only at that moment), what came out stays beside the new file under a visible name, or
+// where even that cannot be, under the temporary's name, which no clean-up removes, since
+// neither its inode nor its print is what the name gives; only the file read itself, with
+// every byte and time as read once its writers are gone, holds nothing of anyone's and is
+// left to a later clean-up.
+Pass PutBack(int directory, const std::string& place, const std::string& base, Current& old,
+             std::uint64_t print, bool same, Temporary& temporary, const Deadline& deadline) {
+    if (const ExchangeHook hook = Hook) {
+        hook(ExchangeStep::PutBack);
+    }
+    if (::renameat2(directory, temporary.Name().c_str(), directory, base.c_str(),
+                    RENAME_EXCHANGE) == 0) {
+        Unlock(old);
+        if (auto kept = DropUnlessWrittenTo(directory, place, base, print, temporary, deadline)) {
+            return Ended(IniProblem::WrittenDuringSave, 0, std::move(*kept));
+        }
+        return same ? Again() : Ended(IniProblem::NameTaken, EEXIST);
+    }
+    const int error = errno;
+    Unlock(old);
+    if (same && WritersGone(old.file.Get(), deadline) && PrintOf(old.file.Get()) == old.print) {
+        temporary.Leave();
+        return {};
+    }
+    return Ended(IniProblem::KeptAside, error, KeepAside(directory, place, base, temporary));
 }
 
 // Exchanges the new file with the old one, and puts the old one back when what came out is
 // not the file that was read, or no longer as it was read.
-Pass Exchange(int directory, const std::string& place, const std::string& base, const Current& old,
-              const Rights& rights, Temporary& temporary) {
+Pass Exchange(int directory, const std::string& place, const std::string& base, Current& old,
+              const Rights& rights, std::uint64_t print, Temporary& temporary,
+              const Deadline& deadline) {
     const char* name = temporary.Name().c_str();
     if (const ExchangeHook hook = Hook) {
         hook(ExchangeStep::Exchange);
@@ -986,12 +1110,31 @@ Pass Exchange(int directory, const std::string& place, const std::string& base, 
     struct stat out {};
     const bool same =
         ::fstatat(directory, name, &out, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(out, old.info);
-    return PutBack(directory, place, base, same, temporary);
+    return PutBack(directory, place, base, old, print, same, temporary, deadline);
+}
+
+// Takes the lease on the file read. Where a writer has it open, the save lets go of its locks,
+// waits for the writers to close it, and starts again: such a writer may be waiting for
+// exactly those locks, and then waits no longer than this save's own steps.
+Pass LeaseRead(Current& old, const Target& target, const Deadline& deadline) {
+    if (!old.exists) {
+        return {};
+    }
+    const Lease lease = TakeLease(old.file.Get());
+    if (lease == Lease::Refused) {
+        Unlock(old);
+        if (!deadline.Pause() || !WritersGone(old.file.Get(), deadline)) {
+            return Ended(IniProblem::HeldOpen, EAGAIN);
+        }
+        return Waited();
+    }
+    old.leased = lease == Lease::Held;
+    return Recheck(old, target);
 }
 
 // Writes the new content beside the file and puts it in place.
-Pass Install(const Target& target, int directory, const Current& old, const std::string& text,
-             bool unnamed) {
+Pass Install(const Target& target, int directory, Current& old, const std::string& text,
+             bool unnamed, const Deadline& deadline) {
     const std::string base = BaseOf(target.path);
     Rights rights;
     if (old.exists) {
@@ -1014,36 +1157,47 @@ Pass Install(const Target& target, int directory, const Current& old, const std:
     if (!WriteAll(temporary.Fd(), text) || ::fsync(temporary.Fd()) != 0) {
         return Ended(IniProblem::NotWritable, errno);
     }
-    if (!old.exists && !temporary.Named()) {
-        return Create(directory, base, temporary);
-    }
-    if (!temporary.Named()) {
-        if (const IniResult named = NameTemporary(directory, base, old, temporary);
-            named.problem != IniProblem::None) {
-            return Pass{named, false};
-        }
-    }
     if (!old.exists) {
         return Create(directory, base, temporary);
     }
-    if (!Unchanged(old, target)) {
-        return Again();
+    const std::uint64_t print = PrintOf(temporary.Fd());
+    if (print == 0) {
+        return Ended(IniProblem::NotWritable, EIO);
     }
-    return Exchange(directory, DirectoryOf(target.path), base, old, rights, temporary);
+    if (const IniResult named = NameTemporary(directory, base, old, print, temporary);
+        named.problem != IniProblem::None) {
+        return Pass{named, false};
+    }
+    // Taken last, so that a writer that opens the file meanwhile waits no longer than the
+    // exchange, and one that wrote is seen by the check.
+    if (const Pass leased = LeaseRead(old, target, deadline);
+        leased.again || leased.result.problem != IniProblem::None) {
+        return leased;
+    }
+    return Exchange(directory, DirectoryOf(target.path), base, old, rights, print, temporary,
+                    deadline);
 }
 
-// Takes the lease on the file read, waiting within the deadline for other writers to close
-// it; `again` when they changed it meanwhile.
-Pass LeaseRead(Current& old, const Target& target, const Deadline& deadline) {
-    if (!old.exists) {
-        return {};
+// Makes the new content for the file read; the end of the save when there is none to write.
+std::optional<Pass> Rewrite(const Rewriter& rewrite, Current& old, std::string& text) {
+    Rewritten rewritten = rewrite(old.text, static_cast<std::size_t>(MaxIniFileSize));
+    if (rewritten.kind == Rewritten::Kind::TooLarge ||
+        static_cast<std::int64_t>(rewritten.text.size()) > MaxIniFileSize) {
+        return Ended(IniProblem::WouldGrowTooLarge, EFBIG);
     }
-    const Lease lease = TakeLease(old.file.Get(), deadline);
-    if (lease == Lease::Refused) {
-        return Ended(IniProblem::HeldOpen, EAGAIN);
+    // A save that would write the bytes already there writes nothing: the file, its inode, its
+    // times and every descriptor of it stay as they are. Compared under the locks the read
+    // took, so that no other save or locked writer came in between.
+    const bool same = rewritten.kind == Rewritten::Kind::Same || rewritten.text == old.text;
+    if (old.exists && same) {
+        return Ended(IniProblem::None, 0);
     }
-    old.leased = lease == Lease::Held;
-    return Unchanged(old, target) ? Pass{} : Again();
+    text = same ? std::move(old.text) : std::move(rewritten.text);
+    if (old.exists) {
+        old.print = PrintOf(old.text, old.info);
+    }
+    old.text = std::string();
+    return std::nullopt;
 }
 
 Pass SaveOnce(const std::string& name, const Rewriter& rewrite, bool unnamed,
@@ -1068,18 +1222,11 @@ Pass SaveOnce(const std::string& name, const Rewriter& rewrite, bool unnamed,
         read.again || read.result.problem != IniProblem::None) {
         return read;
     }
-    const std::optional<std::string> text =
-        rewrite(std::move(old.text), static_cast<std::size_t>(MaxIniFileSize));
-    if (!text || static_cast<std::int64_t>(text->size()) > MaxIniFileSize) {
-        return Ended(IniProblem::WouldGrowTooLarge, EFBIG);
+    std::string text;
+    if (std::optional<Pass> ended = Rewrite(rewrite, old, text)) {
+        return std::move(*ended);
     }
-    // Taken after the rewrite, which may be slow: a writer that opens the file meanwhile
-    // waits for nothing, and one that wrote is seen by the check.
-    if (const Pass leased = LeaseRead(old, target, deadline);
-        leased.again || leased.result.problem != IniProblem::None) {
-        return leased;
-    }
-    const Pass installed = Install(target, directory.Get(), old, *text, unnamed);
+    const Pass installed = Install(target, directory.Get(), old, text, unnamed, deadline);
     if (!installed.again && installed.result.problem == IniProblem::None) {
         ::fsync(directory.Get());
     }
@@ -1092,6 +1239,11 @@ void SetExchangeHook(ExchangeHook hook) {
     Hook = hook;
 }
 
+std::uint64_t PrintOfFile(const std::string& path) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    return file.Get() < 0 ? 0 : PrintOf(file.Get());
+}
+
 IniResult SaveFile(const std::string& name, const Rewriter& rewrite) {
     try {
         const Deadline deadline;
@@ -1102,16 +1254,14 @@ IniResult SaveFile(const std::string& name, const Rewriter& rewrite) {
             if (!pass.again) {
                 return std::move(pass.result);
             }
-            ++(pass.relock ? relocks : changes);
+            if (!pass.waited) {
+                ++(pass.relock ? relocks : changes);
+            }
         }
     } catch (const std::bad_alloc&) {
         return {IniProblem::OutOfMemory, ENOMEM};
     }
     return {IniProblem::KeepsChanging, EBUSY};
-}
-
-IniResult ReplaceFile(const std::string& name, std::string_view text) {
-    return SaveFile(name, [text](std::string&&, std::size_t) { return std::string(text); });
 }
 
 } // namespace runtime::inidisk

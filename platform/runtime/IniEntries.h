@@ -16,11 +16,9 @@
 // A new file is written with LF line endings. The exact rules (comments, duplicates, where new
 // lines go) are in IniFile.h; which files are read and replaced, and how, in IniDisk.h.
 //
-// Every read is a fresh read of the file: parsed files are cached, and a cached copy is used
-// only while one lstat proves it current (device, inode, size, modification and change time
-// unchanged, and no change possible since it was read without changing them). A file dated
-// in the future costs no more. A write starts from the file as it is on disk and replaces it
-// whole, even when it changes no value. The calls are safe to use from several threads.
+// Every read is a fresh read of the whole file. A write starts from the file as it is on disk
+// and replaces it whole, or leaves it untouched (inode, times and all) when it would write the
+// bytes already there. The calls are safe to use from several threads.
 namespace runtime {
 
 // The value of `key` in `section`, or `defaultText` when the file, section or key is missing

@@ -59,22 +59,61 @@ IniFile::IniFile(std::string text) : text_(std::move(text)) {
     Parse();
 }
 
-std::string_view IniFile::Name(Offset begin, Offset size) const {
-    return std::string_view(text_).substr(begin, size);
-}
-
-IniFile::Offset IniFile::ValueAt(const Key& key) const {
+std::string_view IniFile::SectionName(Offset index) const {
     const std::string_view text = text_;
-    const std::size_t equals = text.find('=', key.name + key.nameSize);
-    // An empty value is written right after the '='.
-    if (key.valueSize == 0) {
-        return static_cast<Offset>(equals + 1);
-    }
-    return static_cast<Offset>(text.find_first_not_of(Blanks, equals + 1));
+    const std::size_t from = sections_[index].header + 1;
+    const std::size_t end = std::min(text.find('\n', from), text.size());
+    const std::string_view inside = text.substr(from, end - from);
+    return Trim(inside.substr(0, inside.find(']')));
 }
 
-std::string_view IniFile::Value(const Key& key) const {
-    return Name(ValueAt(key), key.valueSize);
+IniFile::Offset IniFile::EndKey(Offset section) const {
+    return section + 1 < sections_.size() ? sections_[section + 1].firstKey
+                                          : static_cast<Offset>(keys_.size());
+}
+
+// Where a new key of `section` goes, after its last non-blank line, and whether that line is
+// the file's last and has no line ending: its lines run to the next header of any section.
+std::pair<std::size_t, bool> IniFile::InsertPoint(Offset section) const {
+    const std::string_view text = text_;
+    std::size_t insertAt = 0;
+    bool unended = false;
+    for (std::size_t pos = sections_[section].header; pos < text.size();) {
+        const std::size_t lineFeed = text.find('\n', pos);
+        const std::size_t end = lineFeed == std::string_view::npos ? text.size() : lineFeed;
+        const std::string_view content = text.substr(pos, end - pos);
+        const std::size_t start = content.find_first_not_of(Blanks);
+        if (start != std::string_view::npos) {
+            if (insertAt != 0 && content[start] == '[') {
+                break;
+            }
+            insertAt = lineFeed == std::string_view::npos ? text.size() : lineFeed + 1;
+            unended = lineFeed == std::string_view::npos;
+        }
+        pos = end + 1;
+    }
+    return {insertAt, unended};
+}
+
+std::string_view IniFile::KeyName(Key key) const {
+    const std::string_view text = text_;
+    return Trim(text.substr(key, text.find('=', key) - key));
+}
+
+IniFile::Offset IniFile::ValueAt(Key key) const {
+    const std::string_view text = text_;
+    const std::size_t equals = text.find('=', key);
+    const std::size_t end = std::min(text.find('\n', equals), text.size());
+    const std::size_t first = text.find_first_not_of(Blanks, equals + 1);
+    // An empty value is written right after the '='.
+    return static_cast<Offset>(first < end ? first : equals + 1);
+}
+
+std::string_view IniFile::Value(Key key) const {
+    const std::string_view text = text_;
+    const std::size_t equals = text.find('=', key);
+    const std::size_t end = std::min(text.find('\n', equals), text.size());
+    return Trim(text.substr(equals + 1, end - equals - 1));
 }
 
 std::uint64_t IniFile::KeyHash(Offset section, std::string_view name) const {
@@ -82,7 +121,7 @@ std::uint64_t IniFile::KeyHash(Offset section, std::string_view name) const {
 }
 
 std::uint64_t IniFile::SectionHash(Offset index) const {
-    return NameHash(Name(sections_[index].name, sections_[index].nameSize));
+    return NameHash(SectionName(index));
 }
 
 // A key's section is the last one that starts at or before it: sections are kept in file
@@ -92,20 +131,18 @@ std::uint64_t IniFile::KeyHashOf(Offset index) const {
         std::upper_bound(sections_.begin(), sections_.end(), index,
                          [](Offset key, const Section& section) { return key < section.firstKey; });
     const auto section = static_cast<Offset>(after - sections_.begin() - 1);
-    return KeyHash(section, Name(keys_[index].name, keys_[index].nameSize));
+    return KeyHash(section, KeyName(keys_[index]));
 }
 
 std::optional<IniFile::Offset> IniFile::FindSection(std::string_view name) const {
-    return sectionSlots_.Find(NameHash(name), [&](Offset index) {
-        return SameName(Name(sections_[index].name, sections_[index].nameSize), name);
-    });
+    return sectionSlots_.Find(NameHash(name),
+                              [&](Offset index) { return SameName(SectionName(index), name); });
 }
 
 std::optional<IniFile::Offset> IniFile::FindKey(Offset section, std::string_view name) const {
     return keySlots_.Find(KeyHash(section, name), [&](Offset index) {
-        const Key& key = keys_[index];
-        return index >= sections_[section].firstKey && index < sections_[section].endKey &&
-               SameName(Name(key.name, key.nameSize), name);
+        return index >= sections_[section].firstKey && index < EndKey(section) &&
+               SameName(KeyName(keys_[index]), name);
     });
 }
 
@@ -125,6 +162,7 @@ void IniFile::Parse() {
     if (text.size() >= std::numeric_limits<Offset>::max()) {
         return;
     }
+    Reserve();
     ParseState state{text};
     std::size_t pos = text.starts_with(ByteOrderMark) ? ByteOrderMark.size() : 0;
     while (pos < text.size()) {
@@ -149,58 +187,65 @@ void IniFile::Parse() {
             continue;
         }
         if (content[start] == '[') {
-            ParseSection(state, content, start, next);
+            ParseSection(state, content, start);
         } else if (state.current != NoSection) {
-            ParseEntry(state, content, start, next);
+            ParseEntry(state, content, start);
         }
-    }
-    if (state.current != NoSection) {
-        sections_[state.current].endKey = static_cast<Offset>(keys_.size());
     }
 }
 
-void IniFile::ParseSection(ParseState& state, std::string_view content, std::size_t start,
-                           std::size_t next) {
+// Room for every header and entry line, so that neither list nor table grows (and, growing,
+// holds its old and its new copy at once).
+void IniFile::Reserve() {
+    const std::string_view text = text_;
+    std::size_t headers = 0;
+    std::size_t entries = 0;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t lineFeed = text.find('\n', pos);
+        const std::size_t end = lineFeed == std::string_view::npos ? text.size() : lineFeed;
+        const std::size_t start = text.find_first_not_of(Blanks, pos);
+        if (start < end) {
+            if (text[start] == '[') {
+                ++headers;
+            } else if (text.substr(start, end - start).find('=') != std::string_view::npos) {
+                ++entries;
+            }
+        }
+        pos = end + 1;
+    }
+    sections_.reserve(headers);
+    sectionSlots_.Reserve(headers);
+    keys_.reserve(entries);
+    keySlots_.Reserve(entries);
+}
+
+void IniFile::ParseSection(ParseState& state, std::string_view content, std::size_t start) {
     const std::string_view inside = content.substr(start + 1);
     const std::string_view name = Trim(inside.substr(0, inside.find(']')));
-    if (state.current != NoSection) {
-        sections_[state.current].endKey = static_cast<Offset>(keys_.size());
-    }
     state.current = NoSection;
     if (FindSection(name)) {
         return;
     }
     state.current = static_cast<Offset>(sections_.size());
-    const Offset size = static_cast<Offset>(keys_.size());
-    sections_.push_back(Section{name.empty() ? state.At(content) : state.At(name),
-                                static_cast<Offset>(name.size()), static_cast<Offset>(next),
-                                lastUnended_, size, size});
+    sections_.push_back(
+        Section{static_cast<Offset>(state.At(content) + start), static_cast<Offset>(keys_.size())});
     sectionSlots_.Insert(NameHash(name), state.current,
                          [this](Offset index) { return SectionHash(index); });
 }
 
-void IniFile::ParseEntry(ParseState& state, std::string_view content, std::size_t start,
-                         std::size_t next) {
-    Section& section = sections_[state.current];
-    section.insertAt = static_cast<Offset>(next);
-    section.unended = lastUnended_;
+void IniFile::ParseEntry(ParseState& state, std::string_view content, std::size_t start) {
     const std::size_t equals =
         content[start] == ';' ? std::string_view::npos : content.find('=', start);
     if (equals == std::string_view::npos) {
         return;
     }
     const std::string_view key = Trim(content.substr(start, equals - start));
-    // Until the section ends, its keys run to the end of the list.
-    section.endKey = static_cast<Offset>(keys_.size());
     if (FindKey(state.current, key)) {
         return;
     }
-    const std::string_view value = Trim(content.substr(equals + 1));
-    keys_.push_back(Key{key.empty() ? state.At(content) : state.At(key),
-                        static_cast<Offset>(key.size()), static_cast<Offset>(value.size())});
+    keys_.push_back(static_cast<Key>(state.At(content) + start));
     keySlots_.Insert(KeyHash(state.current, key), static_cast<Offset>(keys_.size() - 1),
                      [this](Offset index) { return KeyHashOf(index); });
-    section.endKey = static_cast<Offset>(keys_.size());
 }
 
 std::string_view IniFile::LineEnding() const {
@@ -231,18 +276,18 @@ IniFile::Entries(std::string_view section) const {
     if (!found) {
         return names;
     }
-    const Section& target = sections_[*found];
-    names.reserve(target.endKey - target.firstKey);
-    for (Offset index = target.firstKey; index < target.endKey; ++index) {
-        names.emplace_back(Name(keys_[index].name, keys_[index].nameSize), Value(keys_[index]));
+    const Offset end = EndKey(*found);
+    names.reserve(end - sections_[*found].firstKey);
+    for (Offset index = sections_[*found].firstKey; index < end; ++index) {
+        names.emplace_back(KeyName(keys_[index]), Value(keys_[index]));
     }
     return names;
 }
 
 std::pair<std::string_view, std::string_view> IniFile::EntryAt(std::string_view section,
                                                                std::size_t ordinal) const {
-    const Key& key = keys_[sections_[*FindSection(Trim(section))].firstKey + ordinal];
-    return {Name(key.name, key.nameSize), Value(key)};
+    const Key key = keys_[sections_[*FindSection(Trim(section))].firstKey + ordinal];
+    return {KeyName(key), Value(key)};
 }
 
 void IniFile::VisitEntries(
@@ -252,9 +297,9 @@ void IniFile::VisitEntries(
     if (!found) {
         return;
     }
-    const Section& target = sections_[*found];
-    for (Offset index = target.firstKey; index < target.endKey; ++index) {
-        visit(Name(keys_[index].name, keys_[index].nameSize), Value(keys_[index]));
+    const Offset end = EndKey(*found);
+    for (Offset index = sections_[*found].firstKey; index < end; ++index) {
+        visit(KeyName(keys_[index]), Value(keys_[index]));
     }
 }
 
@@ -294,11 +339,8 @@ IniFile::Rewriting IniFile::Rewrite(std::string_view section, const EntrySource&
     // two-byte line endings and a new section with its blank lines.
     std::size_t size = text_.size();
     std::size_t slack = name.size() + 8;
-    for (Offset index = 0; index < plan.lastWrite.size(); ++index) {
-        if (plan.lastWrite[index] != 0) {
-            size = size + OneLine(entries.Value(plan.lastWrite[index] - 1)).size() -
-                   keys_[index].valueSize;
-        }
+    for (const auto& [key, entry] : plan.writes) {
+        size = size + OneLine(entries.Value(entry)).size() - Value(keys_[key]).size();
     }
     for (const auto& [first, last] : plan.added) {
         size += OneLine(entries.Key(first)).size() + OneLine(entries.Value(last)).size() + 2;
@@ -327,18 +369,20 @@ IniFile::Rewriting IniFile::Rewrite(std::string_view section, const EntrySource&
 // their first write, spelled as that write spelled them.
 IniFile::Plan IniFile::PlanWrites(std::optional<Offset> section, const EntrySource& entries) const {
     Plan plan;
-    if (section) {
-        plan.lastWrite.resize(keys_.size(), 0);
-    }
     HashSlots addedSlots;
+    addedSlots.Reserve(section || entries.DistinctKeys() ? 0 : entries.Count());
     std::string key;
     for (std::size_t entry = 0; entry < entries.Count(); ++entry) {
         key.assign(OneLine(entries.Key(entry)));
         if (section) {
             if (const auto existing = FindKey(*section, key)) {
-                plan.lastWrite[*existing] = static_cast<Offset>(entry + 1);
+                plan.writes.emplace_back(*existing, static_cast<Offset>(entry));
                 continue;
             }
+        }
+        if (entries.DistinctKeys()) {
+            plan.added.emplace_back(static_cast<Offset>(entry), static_cast<Offset>(entry));
+            continue;
         }
         const std::uint64_t hash = NameHash(key);
         const auto same = addedSlots.Find(hash, [&](Offset index) {
@@ -353,6 +397,15 @@ IniFile::Plan IniFile::PlanWrites(std::optional<Offset> section, const EntrySour
             plan.added.emplace_back(static_cast<Offset>(entry), static_cast<Offset>(entry));
         }
     }
+    // In file order, the last write of each key only: lists are written in file order and
+    // each key once, so most need no sorting.
+    const auto byKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(plan.writes.begin(), plan.writes.end(), byKey)) {
+        std::stable_sort(plan.writes.begin(), plan.writes.end(), byKey);
+    }
+    const auto last = std::unique(plan.writes.rbegin(), plan.writes.rend(),
+                                  [](const auto& a, const auto& b) { return a.first == b.first; });
+    plan.writes.erase(plan.writes.begin(), last.base());
     return plan;
 }
 
@@ -360,9 +413,8 @@ bool IniFile::Changes(const Plan& plan, const EntrySource& entries) const {
     if (!plan.added.empty()) {
         return true;
     }
-    for (Offset index = 0; index < plan.lastWrite.size(); ++index) {
-        if (plan.lastWrite[index] != 0 &&
-            OneLine(entries.Value(plan.lastWrite[index] - 1)) != Value(keys_[index])) {
+    for (const auto& [key, entry] : plan.writes) {
+        if (OneLine(entries.Value(entry)) != Value(keys_[key])) {
             return true;
         }
     }
@@ -374,19 +426,17 @@ bool IniFile::Changes(const Plan& plan, const EntrySource& entries) const {
 void IniFile::AppendReplaced(std::string& out, std::size_t& copied, const Plan& plan,
                              const EntrySource& entries) const {
     const std::string_view text = text_;
-    for (Offset index = 0; index < plan.lastWrite.size(); ++index) {
-        if (plan.lastWrite[index] == 0) {
-            continue;
-        }
-        const Key& key = keys_[index];
-        const std::string_view value = OneLine(entries.Value(plan.lastWrite[index] - 1));
-        if (value == Value(key)) {
+    for (const auto& [index, entry] : plan.writes) {
+        const Key key = keys_[index];
+        const std::string_view value = OneLine(entries.Value(entry));
+        const std::string_view old = Value(key);
+        if (value == old) {
             continue;
         }
         const Offset at = ValueAt(key);
         out.append(text.substr(copied, at - copied));
         out.append(value);
-        copied = at + key.valueSize;
+        copied = at + old.size();
     }
 }
 
@@ -399,9 +449,10 @@ void IniFile::AppendAdded(std::string& out, std::size_t& copied, std::optional<O
     const std::string_view lineEnding = LineEnding();
     std::size_t insertAt = text.size();
     if (section) {
-        insertAt = sections_[*section].insertAt;
+        const auto [at, unended] = InsertPoint(*section);
+        insertAt = at;
         out.append(text.substr(copied, insertAt - copied));
-        if (sections_[*section].unended) {
+        if (unended) {
             out.append(lineEnding);
         }
     } else {

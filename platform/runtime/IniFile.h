@@ -31,8 +31,9 @@ namespace runtime {
 // line without a line ending that gets a new line after it is first ended. New line endings
 // take the style of the file's first line ending (CRLF or LF), LF for a file with none.
 // Memory: the index holds only the first occurrence of each section and of each key in it,
-// a few dozen bytes each, so it stays within a small multiple of the text whatever its
-// shape. Texts longer than 4 GiB are kept but not indexed.
+// counted before they are indexed: 8 bytes a section and 4 a key, and a slot and a half of 4
+// bytes each in a hash table, so it stays within the text's size whatever its shape (a file of
+// tiny sections "[n]" is the costliest). Texts longer than 4 GiB are kept but not indexed.
 class IniFile {
 public:
     using Entry = std::pair<std::string, std::string>;
@@ -45,6 +46,8 @@ public:
         virtual std::size_t Count() const = 0;
         virtual std::string_view Key(std::size_t index) const = 0;
         virtual std::string_view Value(std::size_t index) const = 0;
+        // True when no two keys are the same name, so that none need be looked for twice.
+        virtual bool DistinctKeys() const { return false; }
     };
 
     IniFile() = default;
@@ -89,44 +92,41 @@ public:
 private:
     using Offset = std::uint32_t;
 
+    // Names and values are found again from where their lines start, when asked for.
     struct Section {
-        Offset name;
-        Offset nameSize;
-        Offset insertAt; // where a new key goes: after its last non-blank line
-        bool unended;    // that line is the file's last and has no line ending
-        Offset firstKey; // its keys are keys_[firstKey, endKey)
-        Offset endKey;
+        Offset header;   // its '['
+        Offset firstKey; // its keys are keys_[firstKey, the next section's firstKey)
     };
-    // A key's section is the one whose [firstKey, endKey) holds its index.
-    // Its value is found from its name: after it come only blanks, the '=', and the value's
-    // leading blanks. So a key takes 12 bytes.
-    struct Key {
-        Offset name;
-        Offset nameSize;
-        Offset valueSize;
-    };
+    // A key is where its line's first non-blank is: its name runs to the '=', its value from
+    // there to the end of the line, both blank-trimmed. A key's section is the one whose keys
+    // hold its index.
+    using Key = Offset;
 
     struct ParseState;
     // Which entry last writes each key of the section, and the keys that are not there yet.
     struct Plan {
-        std::vector<Offset> lastWrite; // by key index: one more than the entry, 0 for none
+        // Each key of the file that is written, with the entry that writes it last, in file
+        // order: as many as are written, however many keys the section holds.
+        std::vector<std::pair<Offset, Offset>> writes;
         std::vector<std::pair<Offset, Offset>> added; // first and last entry of a new key
     };
 
     void Parse();
-    void ParseSection(ParseState& state, std::string_view content, std::size_t start,
-                      std::size_t next);
-    void ParseEntry(ParseState& state, std::string_view content, std::size_t start,
-                    std::size_t next);
+    void ParseSection(ParseState& state, std::string_view content, std::size_t start);
+    void ParseEntry(ParseState& state, std::string_view content, std::size_t start);
     Plan PlanWrites(std::optional<Offset> section, const EntrySource& entries) const;
     bool Changes(const Plan& plan, const EntrySource& entries) const;
     void AppendReplaced(std::string& out, std::size_t& copied, const Plan& plan,
                         const EntrySource& entries) const;
     void AppendAdded(std::string& out, std::size_t& copied, std::optional<Offset> section,
                      std::string_view name, const Plan& plan, const EntrySource& entries) const;
-    std::string_view Name(Offset begin, Offset size) const;
-    Offset ValueAt(const Key& key) const;
-    std::string_view Value(const Key& key) const;
+    std::string_view SectionName(Offset index) const;
+    Offset EndKey(Offset section) const;
+    std::pair<std::size_t, bool> InsertPoint(Offset section) const;
+    std::string_view KeyName(Key key) const;
+    Offset ValueAt(Key key) const;
+    std::string_view Value(Key key) const;
+    void Reserve();
     std::optional<Offset> FindSection(std::string_view name) const;
     std::optional<Offset> FindKey(Offset section, std::string_view name) const;
     std::uint64_t KeyHash(Offset section, std::string_view name) const;

@@ -25,13 +25,16 @@ enum class IniProblem : std::uint8_t {
     HeldOpen,          // another program holds it open for writing for long: left to it
     NameTaken,         // another file took its name during the save: put back, not replaced
     KeptAside,         // what the save took out could not be put back: kept under a new name
+    WrittenDuringSave, // another program wrote into the new file while it was in place: the
+                       // old file is put back and the new one kept under a new name
     Utf16,             // UTF-16 text, which an 8-bit entry would spoil: not read, not replaced
     OutOfMemory,       // too large for the memory there is: not read, not replaced
 };
 
 // A problem with the system's error number (errno) that tells its reason; 0 where none does.
 // `detail` names what the problem concerns: for RightsNotKept what could not be kept (the
-// group, an attribute or a flag), for KeptAside the path the other file is kept under.
+// group, an attribute or a flag), for KeptAside and WrittenDuringSave the path the other file is
+// kept under.
 struct IniResult {
     IniResult() = default;
     IniResult(IniProblem problem, int error = 0, std::string detail = {})

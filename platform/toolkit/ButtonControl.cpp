@@ -1,7 +1,6 @@
 #include "platform/toolkit/ButtonControl.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -9,8 +8,7 @@
 
 namespace toolkit {
 
-ButtonControl::ButtonControl(QWidget* parent, std::function<bool()> refusePress)
-    : QPushButton(parent), refusePress_(std::move(refusePress)) {
+ButtonControl::ButtonControl(QWidget* parent) : QPushButton(parent) {
     setAutoDefault(false);
 }
 
@@ -47,14 +45,6 @@ void ButtonControl::paintEvent(QPaintEvent* event) {
         frame.QStyleOption::operator=(option);
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
     }
-}
-
-void ButtonControl::mousePressEvent(QMouseEvent* event) {
-    if (refusePress_()) {
-        event->accept();
-        return;
-    }
-    QPushButton::mousePressEvent(event);
 }
 
 void ButtonControl::keyPressEvent(QKeyEvent* event) {

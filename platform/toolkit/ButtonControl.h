@@ -3,18 +3,15 @@
 #include <QColor>
 #include <QPushButton>
 
-#include <functional>
-
 namespace toolkit {
 
-// A push button whose press can be refused: when a field has just rejected its input
-// because this press took the focus from it, the press is dropped. With the focus, Enter
-// and the keypad's Enter press it as Space does; it is never a window's default button.
+// A push button: with the focus, Enter and the keypad's Enter press it as Space does; it is
+// never a window's default button.
 class ButtonControl : public QPushButton {
     Q_OBJECT
 
 public:
-    ButtonControl(QWidget* parent, std::function<bool()> refusePress);
+    explicit ButtonControl(QWidget* parent);
 
     // Paints the face flat in `face`, which a style's own gradient would wash out, with a
     // darker border, a darker face while pressed and a border in `text` while the button
@@ -24,11 +21,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    std::function<bool()> refusePress_;
     QColor face_;
     QColor text_;
 };

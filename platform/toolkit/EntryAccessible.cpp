@@ -27,7 +27,13 @@ public:
     }
 
     QString text(QAccessible::Text type) const override {
-        return type == QAccessible::Value ? Spoken() : QAccessibleWidget::text(type);
+        if (type == QAccessible::Value) {
+            return Spoken();
+        }
+        if (type == QAccessible::Description && !Entry()->Refusal().isEmpty()) {
+            return Entry()->Refusal();
+        }
+        return QAccessibleWidget::text(type);
     }
 
     QAccessible::State state() const override {

@@ -2,7 +2,9 @@
 
 #include "numbers/LocaleNumbers.h"
 #include "platform/toolkit/EntryAccessible.h"
+#include "platform/toolkit/WindowAccessible.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
 #include <QClipboard>
@@ -61,8 +63,49 @@ QAction* PasteAction(const QMenu& menu) {
     return nullptr;
 }
 
+// Whether text on its way in is longer than any field takes, told from its bytes before any
+// of them are decoded: UTF-8 takes at most three bytes for a UTF-16 unit, so more than three
+// bytes a unit hold more units than a field does.
+bool TooLongForAField(const QMimeData* data) {
+    if (data == nullptr) {
+        return false;
+    }
+    constexpr qsizetype MostBytes = 3 * qsizetype{EntryControl::LongestText};
+    for (const QString& format : data->formats()) {
+        if (format.startsWith(QLatin1String("text/plain")) &&
+            data->data(format).size() > MostBytes) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Inside its contents a line edit keeps this many pixels free on either side.
 constexpr int LineEditMargin = 2;
+
+// The keypad's decimal key as the display server names it (XKB keysyms KP_Decimal and
+// KP_Separator), for a platform that reports the key without Qt::KeypadModifier.
+constexpr quint32 KeypadDecimalSym = 0xffae;
+constexpr quint32 KeypadSeparatorSym = 0xffac;
+
+bool IsKeypadDecimal(const QKeyEvent* event) {
+    if (event->key() != Qt::Key_Period && event->key() != Qt::Key_Comma) {
+        return false;
+    }
+    return (event->modifiers() & Qt::KeypadModifier) != 0 ||
+           event->nativeVirtualKey() == KeypadDecimalSym ||
+           event->nativeVirtualKey() == KeypadSeparatorSym;
+}
+
+// A note is kept short: the field beside it shows the whole text.
+constexpr int NoteLongestLine = 60;
+// Black on the pale yellow of a note of help, whatever the desktop's theme.
+constexpr QRgb NoteText = 0x000000;
+constexpr QRgb NoteBackground = 0xFFFFE1;
+// What tells a note among the window's other children.
+constexpr const char* NoteProperty = "toolkitRefusalNote";
+// Between the field and its note, so the note's frame does not hide the field's mark.
+constexpr int NoteGap = 1;
 
 // The field whose selection assistive technology is not to hear about, and the handler of
 // accessibility updates that was in place before.
@@ -170,6 +213,84 @@ void EntryControl::SetBorder(const QColor& color) {
     }
 }
 
+void EntryControl::SetRefusal(const QString& why) {
+    if (why == refusal_) {
+        return;
+    }
+    refusal_ = why;
+    if (refusal_.isEmpty()) {
+        if (note_ != nullptr) {
+            note_->hide();
+        }
+    } else {
+        if (note_ == nullptr && parentWidget() != nullptr) {
+            note_ = new QLabel(parentWidget());
+            note_->setObjectName(objectName() + QStringLiteral(":Refusal"));
+            note_->setProperty(NoteProperty, true);
+            note_->setTextFormat(Qt::PlainText);
+            note_->setFocusPolicy(Qt::NoFocus);
+            // The field itself carries the reason for assistive technology, as its description.
+            note_->setAttribute(Qt::WA_TransparentForMouseEvents);
+            note_->setFrameShape(QFrame::Box);
+            note_->setMargin(2);
+            QPalette palette = note_->palette();
+            for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+                palette.setColor(group, QPalette::WindowText, QColor::fromRgb(NoteText));
+                palette.setColor(group, QPalette::Window, QColor::fromRgb(NoteBackground));
+            }
+            note_->setPalette(palette);
+            note_->setAutoFillBackground(true);
+            HideFromAssistiveTechnology(note_);
+        }
+        if (note_ != nullptr) {
+            note_->setFont(font());
+            note_->setText(refusal_.size() > NoteLongestLine
+                               ? refusal_.left(NoteLongestLine - 1) + QChar(0x2026)
+                               : refusal_);
+            PlaceNote();
+            note_->raise();
+            note_->show();
+        }
+    }
+    update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent description(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&description);
+    }
+}
+
+const QWidget* EntryControl::RefusalNote() const {
+    return note_ != nullptr && !note_->isHidden() ? note_ : nullptr;
+}
+
+void EntryControl::PlaceNote() {
+    const QWidget* area = parentWidget();
+    const QSize size = note_->sizeHint().boundedTo(area->size());
+    const int x =
+        std::clamp(geometry().center().x() - size.width() / 2, 0, area->width() - size.width());
+    const QRect below(QPoint(x, geometry().bottom() + 1 + NoteGap), size);
+    const QRect above(QPoint(x, geometry().top() - NoteGap - size.height()), size);
+    // Another field, a button or another field's note under the note would be out of sight
+    // while it shows.
+    const auto hides = [this, area](const QRect& place) {
+        if (!area->rect().contains(place)) {
+            return true;
+        }
+        for (const QObject* child : area->children()) {
+            const auto* other = qobject_cast<const QWidget*>(child);
+            const bool control = qobject_cast<const QLineEdit*>(child) != nullptr ||
+                                 qobject_cast<const QAbstractButton*>(child) != nullptr ||
+                                 child->property(NoteProperty).toBool();
+            if (other != this && other != note_ && control && !other->isHidden() &&
+                other->geometry().intersects(place)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    note_->setGeometry(!hides(below) || hides(above) ? below : above);
+}
+
 void EntryControl::focusInEvent(QFocusEvent* event) {
     {
         // The line edit selects on its own for some reasons, this field for more.
@@ -196,21 +317,21 @@ void EntryControl::focusOutEvent(QFocusEvent* event) {
 void EntryControl::paintEvent(QPaintEvent* event) {
     QLineEdit::paintEvent(event);
     if (border_.isValid()) {
-        // Two pixels: a shape that is seen where a colour alone is not.
-        constexpr int Width = 2;
+        // Heavy: a shape that is seen where a colour alone is not. Its outermost line is black,
+        // apart from the light frame that it covers, whatever the colour inside it.
         QPainter painter(this);
-        painter.setPen(QPen(border_, Width));
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(
-            QRectF(rect()).adjusted(Width / 2.0, Width / 2.0, -Width / 2.0, -Width / 2.0));
+        painter.setPen(QPen(border_, MarkWidth));
+        constexpr qreal Half = MarkWidth / 2.0;
+        painter.drawRect(QRectF(rect()).adjusted(Half, Half, -Half, -Half));
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     }
 }
 
 void EntryControl::keyPressEvent(QKeyEvent* event) {
-    const bool keypadMark = (event->modifiers() & Qt::KeypadModifier) != 0 &&
-                            (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
     const QString mark = QString::fromStdString(numbers::ConventionsOf().decimalMark);
-    if (keypadMark && event->text() != mark) {
+    if (IsKeypadDecimal(event) && event->text() != mark) {
         QKeyEvent typed(event->type(), event->key(), event->modifiers(), mark,
                         event->isAutoRepeat(), static_cast<quint16>(event->count()));
         keyPressEvent(&typed);
@@ -224,6 +345,12 @@ void EntryControl::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (!isReadOnly()) {
+        if (event->matches(QKeySequence::Paste) &&
+            TooLongForAField(QGuiApplication::clipboard()->mimeData())) {
+            event->accept();
+            Q_EMIT refused();
+            return;
+        }
         const bool inserts = IsTyped(event) || event->matches(QKeySequence::Paste);
         if (inserts || event->matches(QKeySequence::Cut) || event->key() == Qt::Key_Backspace ||
             event->key() == Qt::Key_Delete) {
@@ -245,6 +372,10 @@ void EntryControl::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::MiddleButton && !isReadOnly() && clipboard->supportsSelection()) {
         selectOnRelease_ = false;
         event->accept();
+        if (TooLongForAField(clipboard->mimeData(QClipboard::Selection))) {
+            Q_EMIT refused();
+            return;
+        }
         Q_EMIT textBrought(clipboard->text(QClipboard::Selection));
         return;
     }
@@ -270,8 +401,14 @@ void EntryControl::contextMenuEvent(QContextMenuEvent* event) {
     // would put the text into the middle of what the field shows.
     if (QAction* paste = PasteAction(*menu)) {
         disconnect(paste, nullptr, this, nullptr);
-        connect(paste, &QAction::triggered, this,
-                [this] { Q_EMIT textBrought(QGuiApplication::clipboard()->text()); });
+        connect(paste, &QAction::triggered, this, [this] {
+            const QClipboard* clipboard = QGuiApplication::clipboard();
+            if (TooLongForAField(clipboard->mimeData())) {
+                Q_EMIT refused();
+                return;
+            }
+            Q_EMIT textBrought(clipboard->text());
+        });
     }
     menu->setAttribute(Qt::WA_DeleteOnClose);
     menu->popup(event->globalPos());
@@ -304,6 +441,10 @@ void EntryControl::dropEvent(QDropEvent* event) {
     }
     event->setDropAction(Qt::CopyAction);
     event->accept();
+    if (TooLongForAField(event->mimeData())) {
+        Q_EMIT refused();
+        return;
+    }
     Q_EMIT textBrought(event->mimeData()->text());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace toolkit {
@@ -18,13 +19,17 @@ namespace toolkit {
 //   typed or pasted, wherever the caret is.
 // - Input that would make the text longer than LongestText is refused whole, never cut:
 //   the field tells its window (refused), which warns the user.
-// - The keypad's decimal key types the locale's decimal mark, whatever the layout prints on it.
+// - The keypad's decimal key types the locale's decimal mark, whatever the layout prints on it
+//   and whether or not the platform reports it as a keypad key (Wayland does not).
 // - Text brought by the mouse (a middle-click paste, a drop from elsewhere, the context menu's
 //   Paste) is the field's whole new value: it goes to textBrought, never into the text shown.
 //   Ctrl+V and Shift+Insert paste at the caret, as in any text field.
 // - Assistive technology reads the field's spoken text (ShowText) and hears every change,
 //   except the selections the field makes for itself (on the focus arriving, replacing a
 //   blank): the focus reads its selection, so the value is spoken once.
+// - A refusal (SetRefusal) shows on the field itself, told apart by its shape and not only by
+//   its colours: a heavy border, and a note beside the field that says why, which needs no
+//   pointer. Assistive technology reads the reason as the field's description.
 class EntryControl : public QLineEdit {
     Q_OBJECT
 
@@ -46,9 +51,17 @@ public:
     void FocusSelected(Qt::FocusReason reason);
     // How many `c` fill the visible width of the field.
     int CharactersAcross(QChar c) const;
-    // A border of `color` just inside the field's edge, drawn over its frame; an invalid
-    // colour takes it away.
+    // A heavy border of `color` just inside the field's edge, drawn over its frame; an
+    // invalid colour takes it away.
     void SetBorder(const QColor& color);
+    // Why the text the field shows was refused, shown in a note next to the field and told to
+    // assistive technology; empty: the field holds nothing refused.
+    void SetRefusal(const QString& why);
+    QString Refusal() const { return refusal_; }
+    // The note that shows the refusal: null while there is none.
+    const QWidget* RefusalNote() const;
+    // Border widths of the refusal mark, in pixels.
+    static constexpr int MarkWidth = 3;
 
 Q_SIGNALS:
     // For what `reason` (the window coming back with it: Qt::ActiveWindowFocusReason).
@@ -82,11 +95,16 @@ private:
     void TellSpokenChange(const QString& before, const QString& after);
     // Whether a drag brings text from outside this field that the field takes whole.
     bool BringsText(const QDropEvent* event) const;
+    // The note under the field, or over it where under would leave the window or hide
+    // another control.
+    void PlaceNote();
 
     bool selectOnRelease_ = false;
     bool blank_ = false;
     QColor border_;
     QString spoken_; // empty while the text speaks for itself
+    QString refusal_;
+    QLabel* note_ = nullptr; // a sibling, owned by the parent
 };
 
 } // namespace toolkit

@@ -1,7 +1,5 @@
 #include "platform/toolkit/Text1252.h"
 
-#include <cctype>
-
 namespace toolkit {
 
 QString FromWindows1252(std::string_view bytes) {
@@ -24,8 +22,9 @@ QString FromWindows1252(std::string_view bytes) {
 QString ResourcePath(std::string_view fileName) {
     QString path = QStringLiteral(":/");
     for (char c : fileName) {
-        path.append(c == '.' ? '_'
-                             : static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+        // Only a to z: the C library's toupper follows the locale, and in Turkish or
+        // Azerbaijani leaves "i" as it is ("CLEAR_iCO"), as its capital is no ASCII letter.
+        path.append(c == '.' ? '_' : (c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c));
     }
     return path;
 }

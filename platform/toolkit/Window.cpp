@@ -2,6 +2,7 @@
 
 #include "decimal/Decimal.h"
 #include "numbers/LocaleNumbers.h"
+#include "numbers/RefusalWords.h"
 #include "platform/runtime/Trace.h"
 #include "platform/toolkit/Alerts.h"
 #include "platform/toolkit/BoxControl.h"
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -38,13 +41,53 @@ template <typename Controls> auto* StateIn(Controls& controls, int id) {
 // spreadsheet shows a number too wide for its cell, and is read out as the phrase.
 constexpr QChar OverflowMark = QLatin1Char('#');
 constexpr auto TooLargeSpoken = QLatin1StringView("too large for this field");
-// Why a field refused what it was given, after the field's name.
-constexpr auto RefusedSpoken = QLatin1StringView(": not a number this field can hold");
-// Before the value that a field kept when it refused what it was given.
-constexpr auto KeptSpoken = QLatin1StringView(", still ");
+// Choice: a value that came from a division by zero shows as this mark, which no one takes
+// for a figure, and is read out as the phrase; the value itself stays as it was stored.
+constexpr QStringView UndefinedMark = u"\u2013 ? \u2013";
+constexpr auto UndefinedSpoken = QLatin1StringView("cannot be calculated");
+// Before the control that the focus went to from a refusing field.
+constexpr auto ReachedSpoken = QLatin1StringView("; now at ");
+// The text as the reason quotes it: the field shows it whole.
+constexpr int QuotedLongest = 24;
 // Long enough to be seen from the corner of an eye, short enough not to be in the way.
 constexpr int FlashMilliseconds = 500;
 
+QString Quoted(const QString& text) {
+    const QString trimmed = text.trimmed();
+    return trimmed.size() > QuotedLongest ? trimmed.left(QuotedLongest - 1) + QChar(0x2026)
+                                          : trimmed;
+}
+
+// Why `text` was refused, as a sentence about it: "1,500 reads two ways: type 1500 or 1,5",
+// "123456 is too large for this field", "1x2 is not a number this field can hold".
+QString WhyRefused(const QString& text, const numbers::ReadResult& result) {
+    const bool describes = result.refusal == numbers::Refusal::NotANumber ||
+                           result.refusal == numbers::Refusal::TooLarge;
+    return Quoted(text) + (describes ? QLatin1StringView(" is ") : QLatin1StringView(" ")) +
+           numbers::RefusalWords(result);
+}
+
+// WCAG's relative luminance and contrast of two colours.
+double Luminance(const QColor& color) {
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) +
+           0.0722 * linear(color.blueF());
+}
+
+double Contrast(const QColor& a, const QColor& b) {
+    const double la = Luminance(a);
+    const double lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The border of a refusal's mark stands out from the field as it looks unmarked, in light
+// and shade and so for every kind of colour vision: black on a light field, white on a dark.
+QColor MarkBorder(const QColor& unmarked) {
+    return Contrast(Qt::black, unmarked) >= Contrast(Qt::white, unmarked) ? QColor(Qt::black)
+                                                                          : QColor(Qt::white);
+}
 std::uint32_t Or(std::uint32_t color, std::uint32_t otherwise) {
     return color != NoColor ? color : otherwise;
 }
@@ -152,14 +195,16 @@ void Window::Private::ApplyColors(int id) {
     QPalette palette = top->palette();
     std::uint32_t text = state.textColor;
     std::uint32_t background = state.background;
+    if (state.kind == ControlKind::Entry && state.focused && state.def != nullptr &&
+        state.def->focusBackground != NoColor) {
+        text = state.def->focusColor;
+        background = state.def->focusBackground;
+    }
+    const QColor markBorder = MarkBorder(ToQColor(Or(background, DefaultFieldBackground)));
     const bool warning = state.warned || state.marked;
     if (state.kind == ControlKind::Entry && warning && def.warningBackground != NoColor) {
         text = def.warningColor;
         background = def.warningBackground;
-    } else if (state.kind == ControlKind::Entry && state.focused && state.def != nullptr &&
-               state.def->focusBackground != NoColor) {
-        text = state.def->focusColor;
-        background = state.def->focusBackground;
     }
     text = Or(text, DefaultTextColor);
     switch (state.kind) {
@@ -178,8 +223,7 @@ void Window::Private::ApplyColors(int id) {
         SetEnabledColor(palette, QPalette::Base, ToQColor(field));
         // Selected text stays readable: the field's own colour, a little darker.
         SetEnabledColor(palette, QPalette::Highlight, ToQColor(field).darker(130));
-        static_cast<EntryControl*>(widget)->SetBorder(
-            state.marked && def.warningBackground != NoColor ? ToQColor(text) : QColor());
+        static_cast<EntryControl*>(widget)->SetBorder(state.marked ? markBorder : QColor());
         break;
     }
     case ControlKind::Button:
@@ -211,6 +255,10 @@ void Window::Private::ShowValue(int id) {
     if (state.value == nullptr || !state.picture) {
         return;
     }
+    if (state.value->Undefined()) {
+        entry->ShowText(UndefinedMark.toString(), true, UndefinedSpoken);
+        return;
+    }
     if (state.value->Overflowed()) {
         Settle(id); // the marks that fit depend on the field's font
         entry->ShowText(QString(entry->CharactersAcross(OverflowMark), OverflowMark), true,
@@ -224,8 +272,13 @@ void Window::Private::ShowValue(int id) {
 }
 
 bool Window::Private::CommitEntry(int id) {
-    const auto* entry = static_cast<const QLineEdit*>(State(id)->widget);
-    return !entry->isModified() || CommitText(id, entry->text());
+    const ControlState& state = *State(id);
+    const auto* entry = static_cast<const QLineEdit*>(state.widget);
+    // A refused text left as it is was answered once; it is not offered again.
+    if (!entry->isModified() || (state.marked && entry->text() == state.refusedText)) {
+        return !state.marked;
+    }
+    return CommitText(id, entry->text());
 }
 
 bool Window::Private::CommitText(int id, const QString& text) {
@@ -236,54 +289,73 @@ bool Window::Private::CommitText(int id, const QString& text) {
     }
     const numbers::Quantity quantity =
         state.def->percent ? numbers::Quantity::Percent : numbers::Quantity::Amount;
-    const auto cents = state.picture->Read(text.toStdString(), numbers::ConventionsOf(), quantity);
-    if (!cents || !state.value->SetCents(*cents)) {
-        Reject(id, numbers::TwoWaysSpoken(*state.picture, text, quantity).value_or(QString()));
+    const numbers::ReadResult read = state.picture->Check(
+        QStringView(text), numbers::ConventionsOf(), quantity, state.value->MaxCents());
+    if (!read || !state.value->SetCents(*read.cents)) {
+        Reject(id, text, WhyRefused(text, read));
         return false;
     }
-    Mark(id, false);
+    Mark(id, {});
     ShowValue(id);
     Deliver(Events::Accepted, id);
     return true;
 }
 
-bool Window::Private::CommitAllEntries() {
+void Window::Private::CommitAllEntries() {
     for (std::size_t i = 0; i < controls.size(); ++i) {
-        if (controls[i].kind == ControlKind::Entry && !CommitEntry(static_cast<int>(i) + 1)) {
-            return false;
+        if (controls[i].kind == ControlKind::Entry) {
+            CommitEntry(static_cast<int>(i) + 1);
         }
     }
-    return true;
 }
 
-void Window::Private::Reject(int id, const QString& why) {
-    ShowValue(id);
-    const auto* entry = static_cast<const EntryControl*>(State(id)->widget);
-    Warn(id, entry->accessibleName() + (why.isEmpty() ? QString(RefusedSpoken) : why) + KeptSpoken +
-                 entry->SpokenText());
-    Mark(id, true);
-    // The focus goes where the user sent it, so that what is typed next lands there; a
-    // button pressed to take it does not act on the value the field kept. That press comes
-    // right after the focus, so input already waiting behind it is never dropped.
-    if (QGuiApplication::mouseButtons() != Qt::NoButton) {
-        pressRefused = QApplication::focusWidget();
-        QTimer::singleShot(0, top.get(), [this] { pressRefused = nullptr; });
+void Window::Private::Reject(int id, const QString& text, const QString& why) {
+    auto* entry = static_cast<EntryControl*>(State(id)->widget);
+    if (entry->text() != text) {
+        // Brought by the mouse: an edit like typing, so that Ctrl+Z takes it back.
+        entry->selectAll();
+        entry->insert(text);
+    }
+    Mark(id, why);
+    State(id)->refusedText = entry->text();
+    Warn(id, RefusalSpoken(id) + FocusReached(id));
+    if (entry->hasFocus()) {
+        // What is typed next replaces it, whatever brought it.
+        entry->selectAll();
     }
 }
 
-bool Window::Private::DropsPress(int button) {
-    const bool drops = pressRefused != nullptr && pressRefused == State(button)->widget;
-    if (drops) {
-        pressRefused = nullptr;
-    }
-    return drops;
+QString Window::Private::RefusalSpoken(int id) const {
+    const ControlState& state = *State(id);
+    return state.marked ? state.widget->accessibleName() + QLatin1StringView(": ") + state.refusal
+                        : QString();
 }
 
-void Window::Private::Mark(int id, bool marked) {
+QString Window::Private::FocusReached(int id) const {
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || focus == State(id)->widget || focus->window() != top.get()) {
+        return {};
+    }
+    // A screen reader names the control the focus reached before the warning breaks in.
+    QString name = focus->accessibleName();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(focus);
+        name.isEmpty() && button) {
+        name = button->text().trimmed();
+    }
+    return name.isEmpty() ? QString() : ReachedSpoken + name;
+}
+
+void Window::Private::Mark(int id, const QString& why) {
     ControlState& state = *State(id);
-    if (state.marked != marked) {
+    const bool marked = !why.isEmpty();
+    if (state.marked != marked || state.refusal != why) {
         state.marked = marked;
+        state.refusal = why;
+        if (!marked) {
+            state.refusedText.clear();
+        }
         ApplyColors(id);
+        static_cast<EntryControl*>(state.widget)->SetRefusal(why);
     }
 }
 
@@ -301,7 +373,8 @@ void Window::Private::Warn(int id, const QString& why) {
 }
 
 void Window::Private::WarnRefused(int id) {
-    Warn(id, State(id)->widget->accessibleName() + RefusedSpoken);
+    Warn(id, State(id)->widget->accessibleName() +
+                 QLatin1StringView(": not a number this field can hold"));
 }
 
 void Window::Private::EndFlash() {
@@ -341,7 +414,7 @@ void Window::Private::TearDown() {
 }
 
 void Window::Private::StartTimer() {
-    if (open && timerHundredths > 0 && top->PointerInside()) {
+    if (open && timerHundredths > 0 && !timerPaused && top->PointerInside()) {
         timer.start(timerHundredths * 10);
     } else {
         timer.stop();
@@ -427,6 +500,19 @@ void Window::Announce(const QString& text) {
     d_->announcer->Announce(text);
 }
 
+int Window::RefusedEntry() const {
+    for (std::size_t i = 0; i < d_->controls.size(); ++i) {
+        if (d_->controls[i].marked) {
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
+
+QString Window::Refusal(int control) const {
+    return d_->State(control) != nullptr ? d_->RefusalSpoken(control) : QString();
+}
+
 QString Window::SpokenEntries() const {
     QStringList spoken;
     for (const ControlState& state : d_->controls) {
@@ -442,17 +528,13 @@ void Window::Display(int control) {
     for (std::size_t i = 0; i < d_->controls.size(); ++i) {
         const int id = static_cast<int>(i) + 1;
         if (d_->controls[i].kind == ControlKind::Entry && (control == WindowId || control == id)) {
-            const auto* entry = static_cast<const QLineEdit*>(d_->controls[i].widget);
-            const QString before = entry->text();
-            d_->ShowValue(id);
-            // A value the program put in place of the one kept is no longer the refusal's,
-            // nor is a field it emptied in answer to a button (Clear, a refused calculation),
-            // though it showed 0.00 before too.
-            const bool emptied = d_->answeringPress && d_->controls[i].value != nullptr &&
-                                 d_->controls[i].value->IsZero();
-            if (entry->text() != before || emptied) {
-                d_->Mark(id, false);
+            // A refused text stays in sight until the program answers a button with a value
+            // in its place (Clear, a result); a redisplay for anything else leaves it.
+            if (d_->controls[i].marked && !d_->answeringPress) {
+                continue;
             }
+            d_->Mark(id, {});
+            d_->ShowValue(id);
         }
     }
 }
@@ -479,6 +561,19 @@ void Window::SetTimer(int hundredths) {
 
 int Window::Timer() const {
     return d_->timerHundredths;
+}
+
+void Window::PauseTimer(bool paused) {
+    // Only a change restarts it: a resume asked for on every pointer move must not keep
+    // putting the next tick off.
+    if (paused != d_->timerPaused) {
+        d_->timerPaused = paused;
+        d_->StartTimer();
+    }
+}
+
+bool Window::TimerPaused() const {
+    return d_->timerPaused;
 }
 
 int Window::GetProperty(int property) const {

@@ -31,13 +31,14 @@ class QWidget;
 // Entries: an entry stores its typed value into its bound Decimal when its input is
 // accepted (Enter, leaving the field, or a button pressed while the field holds typed
 // text), before the entry's accepted event and before the accepted event of the button.
-// Input that is not a number or does not fit the bound value is rejected: the warning
-// (Warn) for that field, spoken with the value it kept, and the field shows that value. The
-// focus stays where the user sent it (Enter leaves it in the field), so what is typed next
-// lands there; only the press of a button that took it is dropped. The field stays in the
-// warning colours, with a border of the warning text colour, until the user edits it or
-// gives it the focus (the window coming back with it is not that), or the program shows
-// another value in it or, in answer to a button, empties it.
+// Input that is not a number or does not fit the bound value is refused: the warning (Warn)
+// for that field, spoken with the reason, and the bound value keeps what it held. The field
+// goes on showing what the user gave, in the warning colours with a heavy border and a note
+// that says why, until the user edits it (Ctrl+Z brings back what it showed before) or the
+// program shows a value in it in answer to a button; a redisplay for anything else leaves
+// it as it is. The focus stays where the user sent it (Enter leaves it in the field), so
+// what is typed next lands there, and a button whose press took the focus is pressed: its
+// handler asks RefusedEntry and decides.
 //
 // Controls are addressed by identifier: 1.. in declaration order, regions created at run
 // time after those. Positions are pixels in the window's client area.
@@ -80,6 +81,11 @@ public:
     void Warn(int control, const QString& why);
     // Spoken by a screen reader, without moving the focus; nothing is shown.
     void Announce(const QString& text);
+    // The first entry that shows a refused text, or 0.
+    int RefusedEntry() const;
+    // Why `control` refused, after its name: "Cost Price: 1.500 reads two ways: type 1500 or
+    // 1.5"; empty when it holds nothing refused.
+    QString Refusal(int control) const;
     // Every entry's name and the value it speaks, in declaration order:
     // "Cost Price 150.00, Profit 50.00, ...".
     QString SpokenEntries() const;
@@ -88,9 +94,14 @@ public:
     // Gives the focus to `control`, or to the first control after it that takes the focus.
     void Select(int control);
     // The window timer in hundredths of a second: an Events::Timer every period while the
-    // pointer is in the window, and one more once it has left; 0 stops it.
+    // pointer is in the window and the timer is not paused, and one more once the pointer
+    // has left; 0 stops it.
     void SetTimer(int hundredths);
     int Timer() const;
+    // A paused timer keeps its period but sends no ticks; resumed, it starts a fresh period.
+    // For whoever needs the ticks only now and then, so that the process sleeps meanwhile.
+    void PauseTimer(bool paused);
+    bool TimerPaused() const;
     // Property::AcceptAll; any other number reads 0 and is not stored.
     int GetProperty(int property) const;
     void SetProperty(int property, int value);

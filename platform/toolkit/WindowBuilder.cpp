@@ -226,15 +226,7 @@ QWidget* Window::Private::BuildEntry(const ControlDef& control, ControlState& st
         ApplyColors(id);
     };
     QObject::connect(entry, &EntryControl::focusGained, entry,
-                     [this, id, focusChanged](Qt::FocusReason reason) {
-                         // Back in the field, the user sees what it holds; the mark has done
-                         // its work. Not when the field comes back with its window: a refusal
-                         // on the way out came while the user looked elsewhere.
-                         if (reason != Qt::ActiveWindowFocusReason) {
-                             State(id)->marked = false;
-                         }
-                         focusChanged(true);
-                     });
+                     [focusChanged](Qt::FocusReason) { focusChanged(true); });
     QObject::connect(entry, &EntryControl::focusLost, entry,
                      [focusChanged] { focusChanged(false); });
     QObject::connect(entry, &EntryControl::acceptRequested, entry, [this, id] {
@@ -245,7 +237,7 @@ QWidget* Window::Private::BuildEntry(const ControlDef& control, ControlState& st
     QObject::connect(entry, &EntryControl::refused, entry, [this, id] { WarnRefused(id); });
     QObject::connect(entry, &QLineEdit::textEdited, entry, [this, id] {
         if (!queue.Finished()) {
-            Mark(id, false);
+            Mark(id, {});
         }
     });
     QObject::connect(entry, &EntryControl::textBrought, entry,
@@ -268,7 +260,7 @@ QWidget* Window::Private::BuildEntry(const ControlDef& control, ControlState& st
 }
 
 QWidget* Window::Private::BuildButton(const ControlDef& control, ControlState& state, int id) {
-    auto* button = new ButtonControl(top.get(), [this, id] { return DropsPress(id); });
+    auto* button = new ButtonControl(top.get());
     button->setText(FromWindows1252(control.text));
     button->setFont(ResolveFont(control.font, def.font));
     if (!control.image.empty()) {
@@ -280,10 +272,10 @@ QWidget* Window::Private::BuildButton(const ControlDef& control, ControlState& s
     button->setFocusPolicy(control.skip ? Qt::ClickFocus : Qt::StrongFocus);
     QObject::connect(button, &QPushButton::clicked, top.get(), [this, id] {
         // A field that still holds typed text (the button was pressed without the focus
-        // leaving it) is accepted first; if it rejects the text, the press is dropped.
-        if (CommitAllEntries()) {
-            Deliver(Events::Accepted, id);
-        }
+        // leaving it) is accepted first. A refusal does not swallow the press: the handler
+        // answers it, knowing which fields hold refused text.
+        CommitAllEntries();
+        Deliver(Events::Accepted, id);
     });
     state.textColor = ResolveColor(control.font, def.font);
     state.background = control.color;

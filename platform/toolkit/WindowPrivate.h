@@ -38,10 +38,12 @@ struct ControlState {
     std::optional<numbers::NumericPicture> picture;
     bool focused = false;
     bool warned = false; // flashing in the warning colours
-    // Refused what it was given and shows the value it kept: in the warning colours, with a
-    // border, until the user edits it or gives it the focus, or it shows another value or
-    // is emptied in answer to a button.
+    // Refused what it was given, and shows that text, in the warning colours with a heavy
+    // border and a note saying why, until the user edits it or the program shows a value in
+    // it in answer to a button. The bound value keeps what it held.
     bool marked = false;
+    QString refusal; // why, with the text: "1.500 reads two ways: type 1500 or 1.5"
+    QString refusedText;
     // What waits for the first frame, since it would open a font face: the natural size
     // (texts), the control's own font (an entry lays its text out in it at once).
     bool fitPending = false;
@@ -79,13 +81,16 @@ struct Window::Private {
     // The field's text, when the user changed it, into its value; false when refused.
     bool CommitEntry(int id);
     // `text` into the field's value, whatever the field shows; false when refused.
-    [[nodiscard]] bool CommitText(int id, const QString& text);
-    [[nodiscard]] bool CommitAllEntries();
-    // `why` follows the field's name in what a screen reader says; empty: not a number.
-    void Reject(int id, const QString& why = {});
-    void Mark(int id, bool marked);
-    // Whether the press that `button` is being given is the one to drop; asked once a press.
-    bool DropsPress(int button);
+    bool CommitText(int id, const QString& text);
+    void CommitAllEntries();
+    // The field shows `text`, marked as refused for `why` (WhyRefused), and the user is told.
+    void Reject(int id, const QString& text, const QString& why);
+    // `why` empty takes the mark away.
+    void Mark(int id, const QString& why);
+    // What a screen reader hears of a refusal: "Cost Price: 1.500 reads two ways: ...".
+    QString RefusalSpoken(int id) const;
+    // "; now at Profit" when the focus went to another control of the window.
+    QString FocusReached(int id) const;
     void Warn(int id, const QString& why);
     // Warn for a field that refused what it was given.
     void WarnRefused(int id);
@@ -97,8 +102,8 @@ struct Window::Private {
     Level Dispatch();
     // The window's part of the end, run once when the queue finishes.
     void TearDown();
-    // Starts the timer afresh while it is set and the pointer is in the open window, else
-    // stops it.
+    // Starts the timer afresh while it is set, not paused and the pointer is in the open
+    // window, else stops it.
     void StartTimer();
 
     ControlState* State(int id);
@@ -117,11 +122,9 @@ struct Window::Private {
     std::function<void()> finishedHandler;
     EventQueue queue;
     int timerHundredths = 0;
+    bool timerPaused = false;
     int acceptAll = 0;
     bool open = false;
-    // The button whose press took the focus from a field that then refused its input: that
-    // press is dropped, so that nothing acts on a value the user did not give.
-    const QWidget* pressRefused = nullptr;
     bool exposed = false; // has shown a frame
     // While the handler answers a button's accepted event.
     bool answeringPress = false;

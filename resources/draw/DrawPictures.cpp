@@ -122,7 +122,9 @@ private:
 // cannot disagree on it. The pixels shown at scale 1 have a list of their own: rcc lays its
 // files one after the other, each behind a 4-byte length, and pixel files are whole 32-bit
 // numbers, so among themselves each one's pixels start on a 32-bit boundary and are read in
-// place. The sharper ones are only for dense screens and are compressed.
+// place. An icon's sharper pixels go with them, since an icon is made with both at start-up
+// (toolkit::LoadIcon), and unpacking them there would cost the memory of the decompressor;
+// the other sharper ones are unpacked only on a dense screen, and are compressed.
 int WriteResources(const QDir& out, const QStringList& pictureFiles) {
     ResourceList pictureList;
     ResourceList pixelList;
@@ -151,7 +153,9 @@ int WriteResources(const QDir& out, const QStringList& pictureFiles) {
                 std::fprintf(stderr, "cannot write %s\n", qPrintable(out.filePath(alias)));
                 return 1;
             }
-            (scale == 1 ? pixelList : sharpList).Add(alias, out.filePath(alias));
+            const bool atStart =
+                scale == 1 || QFileInfo(path).suffix().compare(u"ico", Qt::CaseInsensitive) == 0;
+            (atStart ? pixelList : sharpList).Add(alias, out.filePath(alias));
         }
     }
     const bool written = pictureList.Write(out.filePath(QStringLiteral("pictures.qrc"))) &&

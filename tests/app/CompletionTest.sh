@@ -3,6 +3,8 @@
 # beginning down to the options it starts, and offers the values of the options that take
 # a fixed few. Usage: CompletionTest.sh PROGRAM COMPLETION-FILE
 set -eu
+# Letter ranges such as [a-z] hold other letters in other locales (no "i" in Turkish).
+export LC_ALL=C
 program=$1
 # shellcheck source=/dev/null
 source "$2"

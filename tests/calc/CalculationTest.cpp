@@ -235,6 +235,35 @@ TEST(CalculationRejectTest, WithoutABeepServiceStillEmptiesTheValues) {
     EXPECT_EQ(Texts(values), Empty);
 }
 
+// What each value can hold: its largest magnitude either way, and not one cent more. A number
+// typed into a field that its value refuses is the beep, and the value keeps what it had.
+TEST(CalculationValuesTest, EachValueTakesItsCapacityAndRefusesOneCentMore) {
+    struct CapacityRow {
+        const char* name;
+        Decimal CalculationValues::*value;
+        const char* largest;
+    };
+    const CapacityRow rows[] = {
+        {"Cost Price", &CalculationValues::CostPrice, "9999999.99"},
+        {"Selling Price", &CalculationValues::SellingPrice, "99999.99"},
+        {"Profit", &CalculationValues::ProfitLM, "99999.99"},
+        {"Mark Up%", &CalculationValues::GP_Markup, "99999.99"},
+        {"Margin %", &CalculationValues::GP_Margin, "99999.99"},
+        {"Cost Price %", &CalculationValues::CostPricePercent, "9999999.99"},
+    };
+    for (const CapacityRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        CalculationValues values;
+        Decimal& value = values.*row.value;
+        const std::int64_t largest = CentsOf(row.largest);
+        EXPECT_TRUE(value.SetCents(largest));
+        EXPECT_FALSE(value.SetCents(largest + 1));
+        EXPECT_TRUE(value.SetCents(-largest));
+        EXPECT_FALSE(value.SetCents(-largest - 1));
+        EXPECT_EQ(value.ToString(), std::string("-") + row.largest);
+    }
+}
+
 // A caller that knows which two values were given runs their case even when one is zero,
 // where CalculateBranch, which finds the pair by its zeros, runs another.
 TEST(SolvingCaseByNumberTest, RunsTheNamedCaseWhateverIsZero) {

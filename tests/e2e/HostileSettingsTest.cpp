@@ -25,6 +25,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -86,25 +87,58 @@ std::string Output(const std::vector<std::string>& args, const std::string& disp
     return ReadFile(out);
 }
 
-// The program where nobody can start it: the build tree may lie under a home that other users
-// cannot enter (0700, as Debian gives new users), so it is linked, or copied, into `directory`.
-// Empty when nobody cannot reach even that.
-std::string ProgramForNobody(const fs::path& directory) {
-    const fs::path program = directory / "zentavo";
-    std::error_code error;
-    fs::create_hard_link(ZENTAVO_BINARY, program, error);
-    if (error && !fs::copy_file(ZENTAVO_BINARY, program, error)) {
-        return {};
-    }
+// Whether nobody may run `program`.
+bool NobodyCanRun(const fs::path& program) {
     const pid_t pid = Spawn({"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
                              "test", "-x", program.string()},
                             {"PATH=/usr/bin:/bin"}, "/", "/dev/null", "/dev/null");
     int status = -1;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
+    return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// The program where nobody can start it: the build tree may lie under a home that other users
+// cannot enter (0700, as Debian gives new users), so it is linked into `directory`, or copied
+// there with 0755 where the build's umask left it to its owner. Empty when nobody cannot reach
+// even that.
+std::string ProgramForNobody(const fs::path& directory) {
+    const fs::path program = directory / "zentavo";
+    std::error_code error;
+    fs::create_hard_link(ZENTAVO_BINARY, program, error);
+    if (!error && NobodyCanRun(program)) {
+        return program.string();
+    }
+    fs::remove(program, error);
+    if (!fs::copy_file(ZENTAVO_BINARY, program, error)) {
         return {};
     }
-    return program.string();
+    fs::permissions(program, fs::perms(0755), error);
+    return NobodyCanRun(program) ? program.string() : std::string();
+}
+
+// The sanitizers' suppressions where nobody can read them, in `env`: a sanitizer that cannot
+// read its suppressions file stops the program, and the source tree may be its owner's alone.
+void SanitizerOptionsForNobody(const fs::path& directory, std::vector<std::string>& env) {
+    for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+        const char* value = std::getenv(name);
+        std::string options = value == nullptr ? "" : value;
+        const std::string key = "suppressions=";
+        const std::string separators = ": ,";
+        const std::size_t at = options.find(key);
+        if (at == std::string::npos ||
+            (at > 0 && separators.find(options[at - 1]) == std::string::npos)) {
+            continue;
+        }
+        const std::size_t from = at + key.size();
+        const std::size_t to = std::min(options.find_first_of(separators, from), options.size());
+        const fs::path copy = directory / (std::string(name) + ".supp");
+        std::error_code error;
+        fs::copy_file(options.substr(from, to - from), copy, fs::copy_options::overwrite_existing,
+                      error);
+        fs::permissions(copy, fs::perms(0644), error);
+        options.replace(from, to - from, copy.string());
+        env.push_back(std::string(name) + "=" + options);
+    }
 }
 
 // The private X server and its window manager, once per test program.
@@ -343,10 +377,12 @@ void StartLockHolder(const std::vector<std::string>& args, const fs::path& direc
     FAIL() << "the holder took no lock on " << file;
 }
 
-// The name a save gives a temporary made as inode `made` to replace inode `replaces`.
+// The name a save gives a temporary made as inode `made` to replace inode `replaces`, while
+// it is being written (no prints of either yet).
 std::string TemporaryName(std::uint64_t random, std::uint64_t made, std::uint64_t replaces) {
-    char name[96];
-    std::snprintf(name, sizeof name, ".Zentavo.INI.%016llx-%016llx-%016llx.tmp",
+    char name[128];
+    std::snprintf(name, sizeof name,
+                  ".Zentavo.INI.%016llx-%016llx-0000000000000000-%016llx-0000000000000000.tmp",
                   static_cast<unsigned long long>(random), static_cast<unsigned long long>(made),
                   static_cast<unsigned long long>(replaces));
     return name;
@@ -550,6 +586,8 @@ std::vector<HostileRow> OwnerRows() {
          [](const fs::path& d) {
              GiveTo(d, "nobody");
              WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a,b,c\n");
+             // Readable by others, whatever the umask of the test run: only the owner differs.
+             ASSERT_EQ(::chmod((d / "Zentavo.INI").c_str(), 0644), 0);
              GiveTo(d / "Zentavo.INI", "daemon");
          },
          OneWarning("belongs to another user: not replaced"), true, true},
@@ -606,7 +644,7 @@ std::vector<HostileRow> AttributeRows() {
         {"ExtendedAttributesKept",
          [](const fs::path& d) {
              const fs::path file = d / "Zentavo.INI";
-             WriteFile(file, Head + "Sectors=0\nSectors_1=x\n");
+             WriteFile(file, Head + "Sectors=1\nSectors_1=x,y,z,w\n");
              if (::setxattr(file.c_str(), "user.zentavo.note", "kept", 4, 0) != 0) {
                  GTEST_SKIP() << "no user attributes here: " << std::strerror(errno);
 }
@@ -616,7 +654,7 @@ std::vector<HostileRow> AttributeRows() {
          },
          [](const Outcome& run) {
              const fs::path file = run.directory / "Zentavo.INI";
-             EXPECT_EQ(OnlyTheFile(run), Head + "Sectors=0\nSectors_1=x\n");
+             EXPECT_EQ(OnlyTheFile(run), Head + "Sectors=1\nSectors_1=x,y,z\n");
              EXPECT_EQ(Attribute(file, "user.zentavo.note"), "kept");
              if (::geteuid() == 0) {
                  EXPECT_EQ(Attribute(file, "trusted.zentavo"), "t");
@@ -656,7 +694,7 @@ std::vector<HostileRow> OtherNameRows() {
          }},
         {"SquattedTemporaryNames",
          [](const fs::path& d) {
-             WriteFile(d / "Zentavo.INI", Head + "Sectors=0\n");
+             WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a,b,c,d\n");
              WriteFile(d / "../victim", "never written\n");
              // Every name the old pattern could give the next few processes.
              std::ifstream last("/proc/sys/kernel/ns_last_pid");
@@ -676,7 +714,7 @@ std::vector<HostileRow> OtherNameRows() {
                  std::erase_if(*lines, [](const std::string& line) { return line.starts_with("Zentavo.INI "); });
 }
              EXPECT_EQ(after, before);
-             EXPECT_EQ(ReadFile(run.directory / "Zentavo.INI"), Head + "Sectors=0\n");
+             EXPECT_EQ(ReadFile(run.directory / "Zentavo.INI"), Head + "Sectors=1\nSectors_1=a,b,c\n");
              EXPECT_EQ(ReadFile(run.directory / "../victim"), "never written\n");
              EXPECT_EQ(run.warnings, "");
          }},
@@ -692,7 +730,7 @@ std::vector<HostileRow> OutsideWriterRows() {
              for (int n = 0; text.size() < (20u << 20); ++n) {
                  text += "line" + std::to_string(n) + "=kept by every save\n";
 }
-             WriteFile(d / "Zentavo.INI", text + Head + "Sectors=1\nSectors_1=a,b,c\n");
+             WriteFile(d / "Zentavo.INI", text + Head + "Sectors=1\nSectors_1=a,b,c,d\n");
          },
          [](const Outcome& run) {
              const std::string after = ReadFile(run.directory / "Zentavo.INI");
@@ -725,11 +763,14 @@ std::vector<HostileRow> OutsideWriterRows() {
 
 // Programs that hold the file open for writing across the save.
 std::vector<HostileRow> OpenWriterRows() {
-    const std::string file = Head + "Sectors=1\nSectors_1=a,b,c\n";
+    // Written back as a,b,c: every run replaces the file.
+    const std::string file = Head + "Sectors=1\nSectors_1=a,b,c,d\n";
     return {
         {"WriterThatHoldsTheFileOpenAcrossTheSave",
          [file](const fs::path& d) {
              WriteFile(d / "Zentavo.INI", file);
+             // 0644 whatever the umask of the test run: the rights are checked after the save.
+             ASSERT_EQ(::chmod((d / "Zentavo.INI").c_str(), 0644), 0);
              Held().fd = ::open((d / "Zentavo.INI").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
              ASSERT_GE(Held().fd, 0);
          },
@@ -755,6 +796,8 @@ std::vector<HostileRow> OpenWriterRows() {
         {"WriterThatNeverClosesTheFile",
          [file](const fs::path& d) {
              WriteFile(d / "Zentavo.INI", file);
+             // 0644 whatever the umask of the test run: the rights are checked after the save.
+             ASSERT_EQ(::chmod((d / "Zentavo.INI").c_str(), 0644), 0);
              Held().fd = ::open((d / "Zentavo.INI").c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
              ASSERT_GE(Held().fd, 0);
          },
@@ -778,11 +821,14 @@ std::vector<HostileRow> OpenWriterRows() {
 // Lock holders: a script that appends under flock(1), one that keeps a lock, one that keeps
 // putting a freshly locked file in place.
 std::vector<HostileRow> LockHolderRows() {
-    const std::string file = Head + "Sectors=1\nSectors_1=a,b,c\n";
+    // Written back as a,b,c: every run replaces the file.
+    const std::string file = Head + "Sectors=1\nSectors_1=a,b,c,d\n";
     return {
         {"ScriptHoldingAFlockLockAppendsBeforeLettingGo",
          [file](const fs::path& d) {
              WriteFile(d / "Zentavo.INI", file);
+             // 0644 whatever the umask of the test run: the rights are checked after the save.
+             ASSERT_EQ(::chmod((d / "Zentavo.INI").c_str(), 0644), 0);
              StartLockHolder({"flock", "Zentavo.INI", "sh", "-c", "sleep 3; echo script=1 >> Zentavo.INI"}, d,
                              d / "Zentavo.INI");
          },
@@ -830,6 +876,41 @@ std::vector<HostileRow> LockHolderRows() {
     };
 }
 
+// Writers of flock(1)'s idiom, which open the file and then wait for its lock, in a loop.
+std::vector<HostileRow> FlockIdiomRows() {
+    // Written back as a,b,c: every run replaces the file.
+    const std::string file = Head + "Sectors=1\nSectors_1=a,b,c,d\n";
+    return {
+        {"FlockIdiomLoopWhileTheProgramSaves",
+         [file](const fs::path& d) { WriteFile(d / "Zentavo.INI", file); },
+         [](const Outcome& run) {
+             const std::string after = OnlyTheFile(run);
+             EXPECT_TRUE(after.starts_with(Head + "Sectors=1\nSectors_1=a,b,c\n")) << after.substr(0, 200);
+             const int appended = std::stoi(ReadFile(run.directory / "../appended"));
+             EXPECT_GT(appended, 0);
+             int lost = 0;
+             for (int n = 1; n <= appended; ++n) {
+                 lost += after.find("\nidiom" + std::to_string(n) + "=1\n") == std::string::npos;
+             }
+             EXPECT_EQ(lost, 0) << "of " << appended;
+             EXPECT_EQ(run.warnings, "");
+         }, false, false,
+         [](const fs::path& d, const std::atomic<bool>& ended) {
+             // flock(1)'s idiom: open, then lock, then write; a line each few milliseconds.
+             const pid_t loop = Spawn({"sh", "-c", "i=0; while [ ! -e ../stop ]; do i=$((i+1)); ( flock 9; echo \"idiom$i=1\" >&9 ) "
+                                                   "9>>Zentavo.INI; echo $i > ../appended; sleep 0.005; done"},
+                                      {"PATH=/usr/bin:/bin"}, d, "/dev/null", "/dev/null");
+             while (!ended) {
+                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+             }
+             // A few more lines after the program has ended, which must land as well.
+             std::this_thread::sleep_for(std::chrono::milliseconds(100));
+             WriteFile(d / "../stop", "");
+             ::waitpid(loop, nullptr, 0);
+         }},
+    };
+}
+
 // Temporaries of instances in other PID namespaces: one that runs keeps its temporary, and
 // one that was killed leaves nothing that outlives the next save.
 std::vector<HostileRow> NamespaceRows() {
@@ -856,7 +937,8 @@ std::vector<HostileRow> NamespaceRows() {
 
 // Rights and attributes that this user cannot give a new file, and flags that it can.
 std::vector<HostileRow> UngivenRightsRows() {
-    const std::string file = Head + "Sectors=1\nSectors_1=a,b,c\n";
+    // Written back as a,b,c: every run replaces the file.
+    const std::string file = Head + "Sectors=1\nSectors_1=a,b,c,d\n";
     return {
         {"GroupTheUserIsNotInRunAsNobody",
          [file](const fs::path& d) {
@@ -891,6 +973,7 @@ std::vector<HostileRow> UngivenRightsRows() {
          [file](const fs::path& d) {
              GiveTo(d, "nobody");
              WriteFile(d / "Zentavo.INI", file);
+             ASSERT_EQ(::chmod((d / "Zentavo.INI").c_str(), 0644), 0);
              GiveTo(d / "Zentavo.INI", "nobody");
              if (!SetFlag(d / "Zentavo.INI", FS_NODUMP_FL | FS_NOATIME_FL)) {
                  GTEST_SKIP() << "no file flags here: " << std::strerror(errno);
@@ -977,7 +1060,8 @@ std::vector<HostileRow> RefusedWriteRows() {
         {"FullFileSystem",
          [](const fs::path& d) {
              Mount(d, "size=1m");
-             WriteFile(d / "Zentavo.INI", "[Other]\nk=" + std::string(600 << 10, 'x') + "\n" + Head + "Sectors=0\n");
+             WriteFile(d / "Zentavo.INI", "[Other]\nk=" + std::string(600 << 10, 'x') + "\n" + Head +
+                                              "Sectors=1\nSectors_1=a,b,c,d\n");
          },
          [](const Outcome& run) {
              Untouched(run);
@@ -989,7 +1073,7 @@ std::vector<HostileRow> RefusedWriteRows() {
         {"ReadOnlyFileSystem",
          [](const fs::path& d) {
              Mount(d, "size=1m");
-             WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a,b,c\n");
+             WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a,b,c,d\n");
              ASSERT_EQ(::mount(nullptr, d.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
                  << std::strerror(errno);
          },
@@ -1001,7 +1085,7 @@ std::vector<HostileRow> RefusedWriteRows() {
          }, false, true},
         {"ImmutableFile",
          [](const fs::path& d) {
-             WriteFile(d / "Zentavo.INI", Head + "Sectors=0\n");
+             WriteFile(d / "Zentavo.INI", Head + "Sectors=1\nSectors_1=a,b,c,d\n");
              if (!Immutable(d / "Zentavo.INI", true)) {
                  GTEST_SKIP() << "no immutable files here: " << std::strerror(errno);
 }
@@ -1064,8 +1148,8 @@ std::vector<HostileRow> Rows() {
     std::vector<HostileRow> rows;
     for (const auto group :
          {SizeRows, CountRows, KindAndAccessRows, OwnerRows, AttributeRows, OtherNameRows,
-          OutsideWriterRows, OpenWriterRows, LockHolderRows, NamespaceRows, UngivenRightsRows,
-          LimitRows, RefusedWriteRows, OddCircumstanceRows}) {
+          OutsideWriterRows, OpenWriterRows, LockHolderRows, FlockIdiomRows, NamespaceRows,
+          UngivenRightsRows, LimitRows, RefusedWriteRows, OddCircumstanceRows}) {
         std::vector<HostileRow> some = group();
         rows.insert(rows.end(), some.begin(), some.end());
     }
@@ -1124,9 +1208,12 @@ TEST_P(HostileSettings, WindowOpensAndNothingIsReplacedThatMustNotBe) {
         }
     }
     args.emplace_back(binary);
-    const std::vector<std::string> env = {"DISPLAY=" + desktop->Display(), "QT_QPA_PLATFORM=xcb",
-                                          "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
-                                          "HOME=" + scratch.Path().string()};
+    std::vector<std::string> env = {"DISPLAY=" + desktop->Display(), "QT_QPA_PLATFORM=xcb",
+                                    "PATH=/usr/bin:/bin", "LANG=C.UTF-8",
+                                    "HOME=" + scratch.Path().string()};
+    if (row.asNobody) {
+        SanitizerOptionsForNobody(scratch.Path(), env);
+    }
     const Clock::time_point started = Clock::now();
     fs::path errPath = scratch.Path() / "err.txt";
     int pipeEnds[2] = {-1, -1};

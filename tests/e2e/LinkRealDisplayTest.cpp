@@ -106,7 +106,7 @@ protected:
 TEST_F(LinkRealDisplay, RealHoverAndClickReachTheBrowserWithTheAddress) {
     PlainDesktop desktop(Path("browser"));
     RunMainWith([&](QWidget& window) {
-        QWidget* area = Find<QWidget>(window, "?Region35");
+        QWidget* area = FindLinkHotArea(window);
         ASSERT_NE(area, nullptr);
         const std::uint32_t normal = Shown(window);
 
@@ -129,7 +129,7 @@ TEST_F(LinkRealDisplay, RealHoverAndClickReachTheBrowserWithTheAddress) {
 TEST_F(LinkRealDisplay, LeavingTheWindowFromTheLinkTurnsItBack) {
     PlainDesktop desktop(Path("browser"));
     RunMainWith([&](QWidget& window) {
-        QWidget* area = Find<QWidget>(window, "?Region35");
+        QWidget* area = FindLinkHotArea(window);
         ASSERT_NE(area, nullptr);
         const std::uint32_t normal = Shown(window);
         const QPoint outside(window.width() + 40, window.height() + 40);
@@ -149,7 +149,7 @@ TEST_F(LinkRealDisplay, LeavingTheWindowFromTheLinkTurnsItBack) {
 TEST_F(LinkRealDisplay, NoBrowserIsReportedAsCode31) {
     PlainDesktop desktop(Path("no-such-browser"));
     RunMainWith([&](QWidget& window) {
-        ClickOn(Find<QWidget>(window, "?Region35"));
+        ClickOn(FindLinkHotArea(window));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !alerts.Messages().empty(); }, Bound));
         ClickOn(Find<QPushButton>(window, "?Close"));
         EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, Bound));

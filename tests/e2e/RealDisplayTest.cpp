@@ -20,7 +20,9 @@
 #include <array>
 #include <functional>
 #include <ostream>
+#include <string>
 #include <utility>
+#include <vector>
 
 // The calculator under a real X server, driven by real X input (xdotool), as a user would:
 // click into a field, type, click Calculate, click Close; on a bare server and under a
@@ -310,56 +312,159 @@ TEST_P(UnderOpenboxRoutes, TextBroughtIntoAFieldIsItsWholeValue) {
 INSTANTIATE_TEST_SUITE_P(Routes, UnderOpenboxRoutes, ::testing::ValuesIn(Routes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// In de_DE, Cost Price 150 and Selling Price 1,234 (refused: three decimals), then the user
-// leaves Selling Price and types 25 where the focus went, and presses Calculate.
+// In de_DE, Cost Price 150, then 1,234 into Selling Price (refused: it reads two ways), left
+// by a route, then a button pressed. The refusal binds until it is answered: Calculate works
+// nothing out and goes back to the refused text, which typing then replaces; Clear and Close
+// act at their first press, whatever route left the field.
 struct Leaving {
     const char* name;
-    std::function<void(QWidget& window)> leave;
-    Six six;
+    // Brings 1,234 into Selling Price and leaves it, short of the press, which comes next.
+    std::function<void(QWidget& window)> refuse;
 };
-
-const Six MarkUp25 = {QStringLiteral("150,00"), QStringLiteral("187,50"), QStringLiteral("37,50"),
-                      QStringLiteral("25,00"),  QStringLiteral("20,00"),  QStringLiteral("80,00")};
-const Six Profit25 = {QStringLiteral("150,00"), QStringLiteral("175,00"), QStringLiteral("25,00"),
-                      QStringLiteral("16,67"),  QStringLiteral("14,29"),  QStringLiteral("85,71")};
 
 const Leaving Leavings[] = {
-    {"click_on_mark_up", [](QWidget& window) { ClickOn(Find<QWidget>(window, "?GP_Markup")); },
-     MarkUp25},
-    {"tab_to_mark_up", [](QWidget&) { Keys({QStringLiteral("Tab")}); }, MarkUp25},
-    {"shift_tab_to_profit", [](QWidget&) { Keys({QStringLiteral("shift+Tab")}); }, Profit25},
+    {"typed_then_the_press_itself",
+     [](QWidget& window) {
+         ClickOn(Find<QWidget>(window, "?SellingPrice"));
+         Type("1,234");
+     }},
+    {"typed_then_tab",
+     [](QWidget& window) {
+         ClickOn(Find<QWidget>(window, "?SellingPrice"));
+         Type("1,234");
+         Keys({QStringLiteral("Tab")});
+     }},
+    {"middle_click_paste",
+     [](QWidget& window) {
+         QGuiApplication::clipboard()->setText(QStringLiteral("1,234"), QClipboard::Selection);
+         ClickOn(Find<QWidget>(window, "?SellingPrice"), 2);
+         EXPECT_TRUE(
+             QTest::qWaitFor([&] { return Text(window, "?SellingPrice") == "1,234"; }, Bound));
+     }},
 };
 
-void PrintTo(const Leaving& leaving, std::ostream* out) {
-    *out << leaving.name;
+struct Press {
+    const char* name;
+    const char* button;
+    Six six; // right after the press
+    bool closes;
+    std::size_t beeps; // the refusal's, and the press's answer
+};
+
+const Six RefusalShown = {QStringLiteral("150,00"), QStringLiteral("1,234"),
+                          QStringLiteral("0,00"),   QStringLiteral("0,00"),
+                          QStringLiteral("0,00"),   QStringLiteral("0,00")};
+const Six EmptyDe = {QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"),
+                     QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00")};
+
+const Press Presses[] = {
+    {"calculate", "?Button3", RefusalShown, false, 2},
+    {"clear", "?Button2", EmptyDe, false, 1},
+    {"close", "?Close", RefusalShown, true, 1},
+};
+
+struct AfterRefusal {
+    Leaving leaving;
+    Press press;
+};
+
+void PrintTo(const AfterRefusal& row, std::ostream* out) {
+    *out << row.leaving.name << "_" << row.press.name;
 }
 
-class UnderOpenboxRefusals : public UnderOpenbox, public ::testing::WithParamInterface<Leaving> {};
+std::vector<AfterRefusal> AfterRefusals() {
+    std::vector<AfterRefusal> rows;
+    for (const Leaving& leaving : Leavings) {
+        for (const Press& press : Presses) {
+            rows.push_back({leaving, press});
+        }
+    }
+    return rows;
+}
 
-TEST_P(UnderOpenboxRefusals, TypingAfterARefusalLandsWhereTheFocusWent) {
+class UnderOpenboxRefusals : public UnderOpenbox,
+                             public ::testing::WithParamInterface<AfterRefusal> {};
+
+bool ShowsRefused(QWidget& window, const char* field) {
+    const auto* note = Find<QWidget>(window, (std::string(field) + ":Refusal").c_str());
+    return note != nullptr && note->isVisible();
+}
+
+TEST_P(UnderOpenboxRefusals, APressAfterARefusalIsAnsweredAtOnce) {
     const LocaleForTheTest locale("de_DE");
+    AlertCapture alerts;
+    const Press& press = GetParam().press;
+    const auto response = RunMainWith([&](QWidget& window) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, Bound));
+        Type("150");
+        GetParam().leaving.refuse(window);
+        ClickOn(Find<QWidget>(window, press.button));
+        if (press.closes) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, Bound))
+                << "Close at its first press";
+            EXPECT_EQ(SixShown(window), press.six);
+            return;
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return alerts.Beeps().size() >= press.beeps; }, Bound));
+        QTest::qWait(100);
+        EXPECT_EQ(SixShown(window), press.six);
+        if (std::string(press.name) == "calculate") {
+            EXPECT_TRUE(ShowsRefused(window, "?SellingPrice"));
+            // Back in the refused field with its text selected: typing replaces it.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [&] { return Find<QLineEdit>(window, "?SellingPrice")->hasFocus(); }, Bound));
+            EXPECT_EQ(Find<QLineEdit>(window, "?SellingPrice")->selectedText(), "1,234");
+            Type("200");
+            ClickOn(Find<QWidget>(window, "?Button3"));
+            EXPECT_TRUE(
+                QTest::qWaitFor([&] { return Text(window, "?GP_Markup") == "33,33"; }, Bound));
+            EXPECT_EQ(SixShown(window), (Six{QStringLiteral("150,00"), QStringLiteral("200,00"),
+                                             QStringLiteral("50,00"), QStringLiteral("33,33"),
+                                             QStringLiteral("25,00"), QStringLiteral("75,00")}));
+        }
+        EXPECT_FALSE(ShowsRefused(window, "?SellingPrice"));
+        ScreenshotIfAsked();
+        CloseWithTheButton(window);
+    });
+    EXPECT_EQ(response, 1);
+    EXPECT_EQ(alerts.Beeps().size(), press.beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routes, UnderOpenboxRefusals, ::testing::ValuesIn(AfterRefusals()),
+                         [](const auto& info) {
+                             return std::string(info.param.leaving.name) + "_" +
+                                    info.param.press.name;
+                         });
+
+// A refused middle-click paste leaves its text selected in the field it went to: what is
+// typed next replaces it, never joins the value the field kept (200 and 95, not 20095).
+TEST_F(UnderOpenbox, TypingAfterARefusedMiddleClickPasteReplacesIt) {
     AlertCapture alerts;
     const auto response = RunMainWith([](QWidget& window) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.isActiveWindow(); }, Bound));
         Type("150");
         ClickOn(Find<QWidget>(window, "?SellingPrice"));
-        Type("1,234");
-        GetParam().leave(window);
-        Type("25");
+        Type("200");
+        Keys({QStringLiteral("Tab")});
+        QGuiApplication::clipboard()->setText(QStringLiteral("1.500"), QClipboard::Selection);
+        ClickOn(Find<QWidget>(window, "?SellingPrice"), 2);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return Text(window, "?SellingPrice") == "1.500"; }, Bound));
+        EXPECT_EQ(Find<QLineEdit>(window, "?SellingPrice")->selectedText(), "1.500");
+        Type("95");
+        Keys({QStringLiteral("Tab")});
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return Text(window, "?SellingPrice") == "95.00"; }, Bound));
         ClickOn(Find<QWidget>(window, "?Button3"));
-        const Six& six = GetParam().six;
-        // Margin % is worked out in both, so it changes only once Calculate has run.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return Text(window, "?GP_Margin") == six[4]; }, Bound));
-        EXPECT_EQ(SixShown(window), six);
-        ScreenshotIfAsked();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Text(window, "?ProfitLM") == "-55.00"; }, Bound));
+        EXPECT_EQ(SixShown(window), (Six{QStringLiteral("150.00"), QStringLiteral("95.00"),
+                                         QStringLiteral("-55.00"), QStringLiteral("-36.67"),
+                                         QStringLiteral("-57.89"), QStringLiteral("157.89")}));
         CloseWithTheButton(window);
     });
     EXPECT_EQ(response, 1);
-    EXPECT_EQ(alerts.Beeps().size(), 1u) << "the refusal, and nothing after it";
+    EXPECT_EQ(alerts.Beeps().size(), 1u);
 }
-
-INSTANTIATE_TEST_SUITE_P(Leavings, UnderOpenboxRefusals, ::testing::ValuesIn(Leavings),
-                         [](const auto& info) { return std::string(info.param.name); });
 
 // In Egypt figures are written in the Arabic-Indic digits: pasted so, they are read, and the
 // six fields show the results in them, with the Arabic decimal mark.

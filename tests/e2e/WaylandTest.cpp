@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDropEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QWindow>
@@ -21,6 +25,7 @@
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include <dlfcn.h>
@@ -45,6 +50,16 @@ protected:
 
 QPoint Centre(QWidget* control) {
     return control->mapTo(control->window(), control->rect().center());
+}
+
+// The window as the program draws it, for a person to look at, when asked for: the
+// compositor is headless and takes no screenshots from outside.
+void PictureIfAsked(QWidget& window, const std::string& name) {
+    const QString folder = qEnvironmentVariable("ZENTAVO_E2E_PICTURES");
+    if (!folder.isEmpty()) {
+        window.grab().save(folder + QLatin1Char('/') + QString::fromStdString(name) +
+                           QStringLiteral(".png"));
+    }
 }
 
 void Type(QWindow* window, const char* keys) {
@@ -105,7 +120,7 @@ TEST_F(Wayland, TheWindowMapsAndTakesTypedFiguresTheLinkAndClose) {
         QTest::mouseMove(surface, Centre(link));
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return Colour(window, "?String8", QPalette::WindowText) == Purple; }, Bound));
-        EXPECT_EQ(Find<QWidget>(window, "?Region35")->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_EQ(FindLinkHotArea(window)->cursor().shape(), Qt::PointingHandCursor);
         QTest::mouseMove(surface, Centre(Find<QWidget>(window, "?Prompt3")));
         EXPECT_TRUE(QTest::qWaitFor(
             [&] { return Colour(window, "?String8", QPalette::WindowText) == normal; }, Bound));
@@ -115,57 +130,145 @@ TEST_F(Wayland, TheWindowMapsAndTakesTypedFiguresTheLinkAndClose) {
     EXPECT_EQ(response, 1);
 }
 
-// In de_DE, Cost Price 150 and Selling Price 1,234 (refused: three decimals), then the user
-// leaves Selling Price, types 25 where the focus went and presses Calculate.
-TEST_F(Wayland, TypingAfterARefusalLandsWhereTheFocusWent) {
-    using Six = std::array<const char*, 6>;
-    struct Row {
+using Six = std::array<const char*, 6>;
+
+Six SixShown(QWidget& window) {
+    const char* const fields[] = {"?CostPrice", "?SellingPrice", "?ProfitLM",
+                                  "?GP_Markup", "?GP_Margin",    "?CostPricePercent"};
+    Six six{};
+    static std::array<std::string, 6> texts;
+    for (std::size_t i = 0; i < six.size(); ++i) {
+        texts[i] = Find<QLineEdit>(window, fields[i])->text().toStdString();
+        six[i] = texts[i].c_str();
+    }
+    return six;
+}
+
+void ExpectSix(QWidget& window, const Six& expected) {
+    const Six shown = SixShown(window);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_STREQ(shown[i], expected[i]) << "field " << i;
+    }
+}
+
+// In de_DE, Cost Price 150, then 1,234 into Selling Price (refused: it reads two ways), left
+// by a route, then a button pressed: Calculate works nothing out and goes back to the refused
+// text, which typing then replaces; Clear and Close act at their first press.
+TEST_F(Wayland, APressAfterARefusalIsAnsweredAtOnce) {
+    struct Leaving {
         const char* name;
-        std::function<void(QWidget& window, QWindow* surface)> leave;
-        Six six;
+        std::function<void(QWidget& window, QWindow* surface)> refuse;
     };
-    const Six markUp25 = {"150,00", "187,50", "37,50", "25,00", "20,00", "80,00"};
-    const Row rows[] = {
-        {"click_on_mark_up",
+    const Leaving leavings[] = {
+        {"typed_then_the_press_itself",
          [](QWidget& window, QWindow* surface) {
              QTest::mouseClick(surface, Qt::LeftButton, {},
-                               Centre(Find<QWidget>(window, "?GP_Markup")));
-         },
-         markUp25},
-        {"tab_to_mark_up",
-         [](QWidget&, QWindow* surface) { QTest::keyClick(surface, Qt::Key_Tab); }, markUp25},
-        {"shift_tab_to_profit",
-         [](QWidget&, QWindow* surface) {
-             QTest::keyClick(surface, Qt::Key_Backtab, Qt::ShiftModifier);
-         },
-         {"150,00", "175,00", "25,00", "16,67", "14,29", "85,71"}},
+                               Centre(Find<QWidget>(window, "?SellingPrice")));
+             Type(surface, "1,234");
+         }},
+        {"typed_then_tab",
+         [](QWidget& window, QWindow* surface) {
+             QTest::mouseClick(surface, Qt::LeftButton, {},
+                               Centre(Find<QWidget>(window, "?SellingPrice")));
+             Type(surface, "1,234");
+             QTest::keyClick(surface, Qt::Key_Tab);
+         }},
+        {"dropped_from_elsewhere",
+         [](QWidget& window, QWindow*) {
+             // Text the mouse brings is the field's whole value; the compositor's clipboard
+             // answers no client without a seat's serial, a drop needs none.
+             QMimeData data;
+             data.setText(QStringLiteral("1,234"));
+             QWidget* field = Find<QWidget>(window, "?SellingPrice");
+             const QPointF at(field->rect().center());
+             QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+             QApplication::sendEvent(field, &enter);
+             QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+             QApplication::sendEvent(field, &dropped);
+             EXPECT_EQ(Find<QLineEdit>(window, "?SellingPrice")->text(), QStringLiteral("1,234"));
+         }},
+    };
+    struct Press {
+        const char* name;
+        const char* button;
+        Six six;
+        std::size_t beeps;
+    };
+    const Six refusal = {"150,00", "1,234", "0,00", "0,00", "0,00", "0,00"};
+    const Press presses[] = {
+        {"calculate", "?Button3", refusal, 2},
+        {"clear", "?Button2", {"0,00", "0,00", "0,00", "0,00", "0,00", "0,00"}, 1},
+        {"close", "?Close", refusal, 1},
     };
     const LocaleForTheTest locale("de_DE");
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        AlertCapture alerts;
-        const std::uint8_t response = RunMainWith([&](QWidget& window) {
-            QWindow* surface = window.windowHandle();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(surface, Bound));
-            Type(surface, "150");
-            QTest::mouseClick(surface, Qt::LeftButton, {},
-                              Centre(Find<QWidget>(window, "?SellingPrice")));
-            Type(surface, "1,234");
-            row.leave(window, surface);
-            Type(surface, "25");
-            QTest::mouseClick(surface, Qt::LeftButton, {},
-                              Centre(Find<QWidget>(window, "?Button3")));
-            const char* const fields[] = {"?CostPrice", "?SellingPrice", "?ProfitLM",
-                                          "?GP_Markup", "?GP_Margin",    "?CostPricePercent"};
-            for (std::size_t i = 0; i < row.six.size(); ++i) {
-                EXPECT_EQ(Find<QLineEdit>(window, fields[i])->text().toStdString(), row.six[i])
-                    << fields[i];
-            }
-            QTest::mouseClick(surface, Qt::LeftButton, {}, Centre(Find<QWidget>(window, "?Close")));
-        });
-        EXPECT_EQ(response, 1);
-        EXPECT_EQ(alerts.Beeps().size(), 1u) << "the refusal, and nothing after it";
+    for (const Leaving& leaving : leavings) {
+        for (const Press& press : presses) {
+            SCOPED_TRACE(std::string(leaving.name) + " " + press.name);
+            AlertCapture alerts;
+            const std::uint8_t response = RunMainWith([&](QWidget& window) {
+                QWindow* surface = window.windowHandle();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(surface, Bound));
+                Type(surface, "150");
+                leaving.refuse(window, surface);
+                PictureIfAsked(window, std::string(leaving.name) + "_refused");
+                QTest::mouseClick(surface, Qt::LeftButton, {},
+                                  Centre(Find<QWidget>(window, press.button)));
+                PictureIfAsked(window, std::string(leaving.name) + "_" + press.name);
+                if (std::string(press.button) == "?Close") {
+                    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, Bound))
+                        << "Close at its first press";
+                    ExpectSix(window, press.six);
+                    return;
+                }
+                ExpectSix(window, press.six);
+                if (std::string(press.button) == "?Button3") {
+                    auto* selling = Find<QLineEdit>(window, "?SellingPrice");
+                    EXPECT_TRUE(selling->hasFocus());
+                    EXPECT_EQ(selling->selectedText(), QStringLiteral("1,234"));
+                    Type(surface, "200");
+                    QTest::mouseClick(surface, Qt::LeftButton, {},
+                                      Centre(Find<QWidget>(window, "?Button3")));
+                    ExpectSix(window, {"150,00", "200,00", "50,00", "33,33", "25,00", "75,00"});
+                }
+                QTest::mouseClick(surface, Qt::LeftButton, {},
+                                  Centre(Find<QWidget>(window, "?Close")));
+            });
+            EXPECT_EQ(response, 1);
+            EXPECT_EQ(alerts.Beeps().size(), press.beeps);
+        }
     }
+}
+
+// The keypad's decimal key as Qt's Wayland platform reports it: the key and the keysym of
+// KP_Decimal, with the text of the layout ("." on a US layout), and no keypad modifier. In
+// de_DE it types the locale's comma: 1, the key, 500 shows 1,500, never 1.500 (which German
+// reads as 1500), and with the last 0 taken back it is 1,50.
+TEST_F(Wayland, TheKeypadDecimalKeyTypesTheLocalesMarkWithoutTheKeypadModifier) {
+    const LocaleForTheTest locale("de_DE");
+    AlertCapture alerts;
+    const std::uint8_t response = RunMainWith([&](QWidget& window) {
+        QWindow* surface = window.windowHandle();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(surface, Bound));
+        QTest::mouseClick(surface, Qt::LeftButton, {},
+                          Centre(Find<QWidget>(window, "?SellingPrice")));
+        Type(surface, "1");
+        constexpr quint32 KeypadDecimalScanCode = 91; // evdev KEY_KPDOT + 8
+        constexpr quint32 KeypadDecimalSym = 0xffae;
+        for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, Qt::Key_Period, Qt::NoModifier, KeypadDecimalScanCode,
+                          KeypadDecimalSym, 0, QStringLiteral("."));
+            QCoreApplication::sendEvent(surface, &key);
+        }
+        Type(surface, "500");
+        EXPECT_EQ(Find<QLineEdit>(window, "?SellingPrice")->text(), QStringLiteral("1,500"));
+        QTest::keyClick(surface, Qt::Key_Backspace);
+        EXPECT_EQ(Find<QLineEdit>(window, "?SellingPrice")->text(), QStringLiteral("1,50"));
+        QTest::keyClick(surface, Qt::Key_Tab);
+        EXPECT_EQ(Find<QLineEdit>(window, "?SellingPrice")->text(), QStringLiteral("1,50"));
+        QTest::mouseClick(surface, Qt::LeftButton, {}, Centre(Find<QWidget>(window, "?Close")));
+    });
+    EXPECT_EQ(response, 1);
+    EXPECT_TRUE(alerts.Beeps().empty());
 }
 
 TEST_F(Wayland, WithOnlyWaylandDisplaySetTheProgramOpensAndSigtermSaves) {

@@ -1,7 +1,9 @@
 #include "tests/e2e/XServer.h"
 
+#include "tests/e2e/Spawn.h"
+
 #include <csignal>
-#include <spawn.h>
+#include <fcntl.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,25 +24,18 @@ XServer::~XServer() {
 
 bool XServer::Start() {
     int fds[2];
-    if (pipe(fds) != 0) {
+    if (pipe2(fds, O_CLOEXEC) != 0) {
         return false;
     }
-    const std::string writeFd = std::to_string(fds[1]);
-    std::vector<std::string> args = {"Xvfb", "-displayfd",   writeFd,     "-screen",
-                                     "0",    "1280x1024x24", "-nolisten", "tcp"};
-    std::vector<char*> argv;
-    for (std::string& arg : args) {
-        argv.push_back(arg.data());
+    std::vector<std::string> env;
+    for (char** var = environ; *var != nullptr; ++var) {
+        env.emplace_back(*var);
     }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", 0, 0);
-    const int spawned = posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    pid_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x1024x24",
+                  "-nolisten", "tcp"},
+                 env, {}, "/dev/null", "/dev/null", fds[1]);
     close(fds[1]);
-    if (spawned != 0) {
+    if (pid_ <= 0) {
         pid_ = -1;
         close(fds[0]);
         return false;

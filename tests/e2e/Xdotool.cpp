@@ -34,6 +34,10 @@ void Xdotool(const QStringList& args) {
 }
 
 void MoveTo(QWidget* control, QPoint local) {
+    if (control == nullptr) {
+        ADD_FAILURE() << "no control to move the pointer to";
+        return;
+    }
     const QPoint p = control->mapToGlobal(local);
     Xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
 }
@@ -42,6 +46,10 @@ void MoveTo(QWidget* control, QPoint local) {
 // focus, and lets keys typed meanwhile pass: on a loaded machine, keys typed right after the
 // click would land before it.
 void ClickOn(QWidget* control, int button) {
+    if (control == nullptr) {
+        ADD_FAILURE() << "no control to click on";
+        return;
+    }
     const Releases releases(control);
     const QPoint centre = control->mapToGlobal(control->rect().center());
     Xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),

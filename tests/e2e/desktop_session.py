@@ -1,11 +1,15 @@
 """What the end-to-end scripts share: waiting with a guard against hangs, a private Xvfb
 server, and walking an accessibility tree."""
 
+import ctypes
 import os
+import signal
 import subprocess
+import sys
 import time
 
 HANG_GUARD = 30  # seconds; every wait here normally ends far sooner
+SCRIPT = os.getpid()
 
 def wait_for(what, condition):
     end = time.monotonic() + HANG_GUARD
@@ -17,11 +21,27 @@ def wait_for(what, condition):
     raise AssertionError("gave up waiting for " + what)
 
 
+def die_with_parent(sig=signal.SIGTERM):
+    """In the child: sent `sig` when this script ends, however it ends (SIGKILL included), so
+    that no server or program it started outlives the test."""
+    PR_SET_PDEATHSIG = 1
+    libc = ctypes.CDLL(None, use_errno=True)
+    libc.prctl(PR_SET_PDEATHSIG, sig)
+    if os.getppid() != SCRIPT:  # already gone
+        os._exit(127)
+
+
+def end_on_sigterm():
+    """CTest ends a test that runs too long with SIGTERM: unwind, so that every finally
+    clause stops what it started."""
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+
+
 def start_xvfb():
     ready, told = os.pipe()
     server = subprocess.Popen(
         ["Xvfb", "-displayfd", str(told), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-        pass_fds=(told,), stderr=subprocess.DEVNULL)
+        pass_fds=(told,), stderr=subprocess.DEVNULL, preexec_fn=die_with_parent)
     os.close(told)
     number = b""
     while not number.endswith(b"\n"):

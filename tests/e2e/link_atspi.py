@@ -13,7 +13,8 @@ import subprocess
 import sys
 import tempfile
 
-from desktop_session import HANG_GUARD, application, descendants, start_xvfb, wait_for
+from desktop_session import (HANG_GUARD, application, descendants, die_with_parent,
+                             end_on_sigterm, start_xvfb, wait_for)
 
 
 def fake_opener(folder):
@@ -32,6 +33,7 @@ def calls(path):
 
 def main():
     program, website = sys.argv[1], bytes.fromhex(sys.argv[2]).decode("utf-8")
+    end_on_sigterm()
     if shutil.which("Xvfb") is None:
         print("no Xvfb: skipped")
         return 77
@@ -44,7 +46,8 @@ def main():
                        QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                        PATH=work + ":" + os.environ.get("PATH", ""))
     environment.pop("WAYLAND_DISPLAY", None)
-    zentavo = subprocess.Popen([program], env=environment, cwd=work)
+    zentavo = subprocess.Popen([program], env=environment, cwd=work,
+                               preexec_fn=die_with_parent)
     try:
         def the_link():
             app = application("zentavo")

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """What a screen reader says about the real program: Orca, with speech off and its debug
 output on, beside the program on a private Xvfb server, inside the D-Bus session this script
-runs in. The results of Calculate, the reasons for refusals with the value kept, a field reached by
-Tab (its value once) and, after a refusal left by a click, the field the click reached must be
-spoken, and the window must be a frame with nothing unnamed in it. What
+runs in. The results of Calculate, the reasons for refusals, a field reached by Tab (its value
+once), after a refusal left by a click the field the click reached, and Calculate pressed while
+a field holds a refused text must be spoken, and the window must be a frame with nothing
+unnamed in it. What
 Orca said when Tab reached a field is printed.
 
 Run inside its own D-Bus session: dbus-run-session -- orca_speech.py PROGRAM
@@ -18,7 +19,8 @@ import sys
 import tempfile
 import threading
 
-from desktop_session import HANG_GUARD, application, descendants, start_xvfb, wait_for
+from desktop_session import (HANG_GUARD, application, descendants, die_with_parent,
+                             end_on_sigterm, start_xvfb, wait_for)
 
 
 class Speech:
@@ -65,14 +67,6 @@ class Speech:
                         lambda: [s for s in self.since_last() if words in s])
 
 
-def die_with_parent():
-    """In the child: killed when this script ends, however it ends. An Orca left running
-    keeps every later Orca of the user from starting."""
-    import ctypes
-    PR_SET_PDEATHSIG = 1
-    ctypes.CDLL(None, use_errno=True).prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
-
-
 def stop(process):
     process.send_signal(signal.SIGTERM)
     try:
@@ -84,9 +78,9 @@ def stop(process):
 
 def main():
     program = sys.argv[1]
-    # CTest ends a test that runs too long with SIGTERM: still stop Orca, or the Orca left
-    # running answers the next run's Orca in its place.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    # Still stop Orca when the test is ended, or the Orca left running answers the next run's
+    # Orca in its place.
+    end_on_sigterm()
     for tool in ("Xvfb", "xdotool", "orca"):
         if shutil.which(tool) is None:
             print("no %s: skipped" % tool)
@@ -107,9 +101,11 @@ def main():
                        XDG_CONFIG_HOME=work, XDG_DATA_HOME=work)
     environment.pop("WAYLAND_DISPLAY", None)
     speech = Speech()
+    # An Orca left running keeps every later Orca of the user from starting: killed outright.
     orca = subprocess.Popen(["orca", "--disable", "speech", "--disable", "braille",
                              "--user-prefs", work, "--debug-file", speech.path],
-                            env=environment, cwd=work, preexec_fn=die_with_parent,
+                            env=environment, cwd=work,
+                            preexec_fn=lambda: die_with_parent(signal.SIGKILL),
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     zentavo = None
     try:
@@ -117,7 +113,8 @@ def main():
                  lambda: "Startup complete" in speech.log() or orca.poll() is not None)
         if orca.poll() is not None:
             raise AssertionError("Orca ended at start with status %d" % orca.returncode)
-        zentavo = subprocess.Popen([program], env=environment, cwd=work)
+        zentavo = subprocess.Popen([program], env=environment, cwd=work,
+                                   preexec_fn=die_with_parent)
 
         def named(role, name):
             app = application("zentavo")
@@ -169,7 +166,7 @@ def main():
         calculate.queryAction().doAction(0)
         speech.wait_for("a refused Calculate", "enter two values that an orange line joins")
 
-        # Left by Tab, and then by a click: the reason and the value kept, then the field
+        # Left by Tab, and then by a click: the reason, then the field
         # reached, which has the focus for what is typed next.
         def refusal_then(said, refusal, reached):
             refused = [i for i, s in enumerate(said) if refusal in s]
@@ -181,9 +178,10 @@ def main():
         keys("type", "abc")
         keys("key", "Tab")
         speech.wait_for("a refused entry", "not a number this field can hold")
-        speech.wait_for("Tab to Mark Up%", "Mark Up%")
+        # The field itself, not the refusal that names it.
+        speech.wait_for("Tab to Mark Up%", "Mark Up% text")
         refusal_then(speech.since_last(),
-                     "Selling Price: not a number this field can hold, still 0.00", "Mark Up%")
+                     "Selling Price: abc is not a number this field can hold", "Mark Up%")
         wait_for("the focus in Mark Up%", lambda: named(pyatspi.ROLE_TEXT, "Mark Up%")
                  .getState().contains(pyatspi.STATE_FOCUSED))
         print("Orca said, on a Tab that left a refusing field: %r" % speech.since_last())
@@ -193,12 +191,26 @@ def main():
         margin = named(pyatspi.ROLE_TEXT, "Margin %")
         x, y, w, h = margin.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         keys("mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
-        speech.wait_for("the field the click reached", "Margin %")
+        speech.wait_for("the field the click reached", "Margin % text")
         said = speech.since_last()
-        refusal_then(said, "Mark Up%: not a number this field can hold, still 0.00", "Margin %")
+        refusal_then(said, "Mark Up%: abc is not a number this field can hold; now at Margin %",
+                     "Margin %")
         wait_for("the focus in Margin %", lambda: margin.getState()
                  .contains(pyatspi.STATE_FOCUSED))
         print("Orca said, on a click that left a refusing field: %r" % said)
+
+        # Calculate while fields hold refused text: nothing calculated, back to the first.
+        selling = named(pyatspi.ROLE_TEXT, "Selling Price")
+        assert selling.description == "abc is not a number this field can hold", \
+            "the refused field's description: %r" % selling.description
+        speech.mark()
+        calculate.queryAction().doAction(0)
+        speech.wait_for("Calculate after a refusal",
+                        "Selling Price: abc is not a number this field can hold: "
+                        "nothing calculated")
+        wait_for("the focus back in Selling Price", lambda: selling.getState()
+                 .contains(pyatspi.STATE_FOCUSED))
+        print("Orca said, on Calculate with a refused field: %r" % speech.since_last())
         print("Orca said, on Tab: %r" % reached)
         for line in speech.all():
             if "notification" in line:

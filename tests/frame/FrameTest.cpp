@@ -21,17 +21,12 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace {
 
 const std::filesystem::path OnDisk = "Zentavo.INI";
-
-// Replacing a file gives it a new inode, so this tells a rewrite from a file left alone.
-ino_t InodeOf(const std::filesystem::path& path) {
-    struct stat status {};
-    return ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0;
-}
 
 // The whole run of the first thread, step by step. With `withMain` false the window
 // procedure leaves no trace of its own.
@@ -241,12 +236,27 @@ TEST_F(Frame, SettingsFileIsWrittenOnEveryRun) {
     ASSERT_EQ(RunZentavo(&SilentMain), 0);
     EXPECT_EQ(ReadFile(OnDisk), "[__Dont_Touch_Me__]\nSectors=0\n");
 
-    // A run that changes nothing still writes the file (a replaced file is a new inode), with
-    // the same bytes: nothing lost, nothing added.
-    const auto before = InodeOf(OnDisk);
-    ASSERT_EQ(RunZentavo(&SilentMain), 0);
-    EXPECT_NE(InodeOf(OnDisk), before);
-    EXPECT_EQ(ReadFile(OnDisk), "[__Dont_Touch_Me__]\nSectors=0\n");
+    // A run whose write would give the bytes already there leaves the file as it is: the same
+    // inode, the same times, so a descriptor another program holds still reaches it. Old
+    // times show that none was set again; also one of a file with other sections and a list.
+    for (const std::string bytes :
+         {"[__Dont_Touch_Me__]\nSectors=0\n",
+          "; mine\r\n[Other]\r\nk=v\r\n[__Dont_Touch_Me__]\r\nSectors=1\r\nSectors_1=a,b,c\r\n"}) {
+        SCOPED_TRACE(bytes);
+        WriteFile(OnDisk, bytes);
+        const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, "Zentavo.INI", old, 0), 0);
+        struct stat before {};
+        ASSERT_EQ(::stat("Zentavo.INI", &before), 0);
+        ASSERT_EQ(RunZentavo(&SilentMain), 0);
+        struct stat after {};
+        ASSERT_EQ(::stat("Zentavo.INI", &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mtim.tv_sec, 1000000000);
+        EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+        EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+        EXPECT_EQ(ReadFile(OnDisk), bytes);
+    }
 
     // Each run writes the list it read back in normalised form, whatever happened in between.
     WriteFile(OnDisk, "[__Dont_Touch_Me__]\nSectors=1\nSectors_1=a,b\n");

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
+#include <QString>
 
 #include <optional>
 #include <string>
@@ -24,6 +27,10 @@ TEST(NumericPicture, ReadsWidthDecimalsAndSign) {
     EXPECT_EQ(cost->Decimals(), 2);
     EXPECT_TRUE(cost->Signed());
 
+    const auto upper = NumericPicture::Parse("N-9.2");
+    ASSERT_TRUE(upper.has_value());
+    EXPECT_EQ(upper->Width(), 9);
+
     const auto plain = NumericPicture::Parse("@n9.2");
     ASSERT_TRUE(plain.has_value());
     EXPECT_EQ(plain->Width(), 9);
@@ -31,7 +38,8 @@ TEST(NumericPicture, ReadsWidthDecimalsAndSign) {
 }
 
 TEST(NumericPicture, RefusesWhatItCannotShowAsTwoDecimals) {
-    for (const char* picture : {"", "s20", "n-", "n-9", "n-9.3", "n-x.2", "n-123.2"}) {
+    for (const char* picture :
+         {"", "s20", "s9.2", "@s9.2", "9.2", "n-", "n-9", "n-9.3", "n-x.2", "n-123.2"}) {
         SCOPED_TRACE(picture);
         EXPECT_FALSE(NumericPicture::Parse(picture).has_value());
     }
@@ -88,6 +96,8 @@ const ReadRow ReadRows[] = {
     {"blank group of two",          "C",     "12 50",          Refused},
     {"two numbers",                 "C",     "150 20",         Refused},
     {"huge",                        "C",     "12345678901234567890", Refused},
+    {"fifteen digits, all it reads", "C",    "123456789012345", 12345678901234500},
+    {"leading zeros beyond them",   "C",     "0000000123456789012345", 12345678901234500},
     {"not UTF-8",                   "C",     "12\xFF",         Refused},
     {"line end pasted",             "C",     "12.50\n",        1250},
     {"tab and line end",            "C",     "\t12.50\r\n",    1250},
@@ -236,6 +246,9 @@ const ReadRow ReadRows[] = {
     {"adlam: own digits",           "ff_Adlm_SN", "\U0001E951\U0001E955\U0001E950", 15000},
     {"adlam: own group mark",       "ff_Adlm_SN", "\U0001E951\u2E41\U0001E952\U0001E953\U0001E954.\U0001E955\U0001E950", 123450},
     {"adlam: Latin digits",         "ff_Adlm_SN", "1\u2E41" "234.50", 123450},
+    {"adlam: groups of one",        "ff_Adlm_SN", "5,0,0",   Refused},
+    {"adlam: own groups of one",    "ff_Adlm_SN", "\U0001E955\u2E41\U0001E950\u2E41\U0001E950", Refused},
+    {"adlam: own groups of three",  "ff_Adlm_SN", "\U0001E951\u2E41\U0001E950\U0001E950\U0001E950\u2E41\U0001E950\U0001E950\U0001E950", 100000000},
     {"adlam: nine",                 "ff_Adlm_SN", "\U0001E959", 900},
     {"adlam: two scripts",          "ff_Adlm_SN", "\U0001E951" "50", Refused},
     {"adlam: beyond the nine",      "ff_Adlm_SN", "\U0001E95A", Refused},
@@ -256,6 +269,8 @@ const ReadRow ReadRows[] = {
     {"at: euro and decimals",       "de_AT", "\u20AC 1.500,50", 150050},
     {"at: as Qt writes an amount",  "de_AT", "-1\u00A0" "500,00\u00A0\u20AC", -150000},
     {"at: euro, comma reads two ways", "de_AT", "\u20AC 1,500", Refused},
+    {"fr: euro, point reads two ways", "fr_FR", "1.500 \u20AC", Refused},
+    {"ch: francs, comma reads two ways", "de_CH", "CHF 1,500", Refused},
     {"de: dollar, point groups",    "de_DE", "1.500 $",       150000},
     {"en: accounting dollars",      "en_US", "($1,500.00)",   -150000},
     {"en: accounting, no sign",     "en_US", "(1,500.00)",    -150000},
@@ -337,6 +352,8 @@ const TwoWayRow TwoWayRows[] = {
     {"de: dollar before",                 "de_DE", "$1,500",       Refused, "$1500", "$1,5"},
     {"de: yen before",                    "de_DE", "\u00A5" "1,500", Refused, "\u00A5" "1500", "\u00A5" "1,5"},
     {"de: twelve and a half thousand",    "de_DE", "12,500",       Refused, "12500", "12,5"},
+    {"de: a hundred and twenty-three and a half thousand", "de_DE", "123,500", Refused, "123500", "123,5"},
+    {"de: four digits before the comma",  "de_DE", "1234,500",     123450},
     {"de: point is its group mark",       "de_DE", "2.500",        250000},
     {"de: second mark",                   "de_DE", "1.234,500",    123450},
     {"de: first group 0",                 "de_DE", "0,500",        50},
@@ -431,6 +448,44 @@ TEST(NumericPicture, AFieldShowsAValueAsItsLocaleWritesItAndReadsItBack) {
     }
 }
 
+// The examples of docs/numbers.md, which users read as what the fields do: each row of its
+// table (locale, field, what is typed, how it is read) is what the reader gives.
+TEST(NumericPicture, ReadsTheExamplesOfTheNumbersPage) {
+    QFile page(QStringLiteral(ZENTAVO_SOURCE_DIR "/docs/numbers.md"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QRegularExpression row(
+        QStringLiteral(R"(^\| (\w+) \| (amount|percent) \| `([^`]+)` \| ([^|]+?) \|$)"));
+    const auto picture = *NumericPicture::Parse("n-11.2");
+    int rows = 0;
+    for (const QString& line : QString::fromUtf8(page.readAll()).split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = row.match(line);
+        if (!match.hasMatch()) {
+            continue;
+        }
+        ++rows;
+        SCOPED_TRACE(line.toStdString());
+        const auto conventions = ConventionsOf(QLocale(match.captured(1)));
+        const Quantity quantity =
+            match.captured(2) == QLatin1String("amount") ? Quantity::Amount : Quantity::Percent;
+        const std::string typed = match.captured(3).toStdString();
+        const QString readAs = match.captured(4);
+        const std::optional<std::int64_t> read = picture.Read(typed, conventions, quantity);
+        if (readAs == QLatin1String("refused")) {
+            EXPECT_EQ(read, std::nullopt);
+            EXPECT_FALSE(picture.Ambiguity(typed, conventions, quantity).has_value());
+        } else if (readAs == QLatin1String("reads two ways")) {
+            EXPECT_EQ(read, std::nullopt);
+            EXPECT_TRUE(picture.Ambiguity(typed, conventions, quantity).has_value());
+        } else {
+            Decimal value(9);
+            ASSERT_TRUE(read.has_value());
+            ASSERT_TRUE(value.SetCents(*read));
+            EXPECT_EQ(value.ToString(), readAs.toStdString());
+        }
+    }
+    EXPECT_GT(rows, 0) << "no table of examples found";
+}
+
 struct RefusalRow {
     const char* name;
     const char* locale;
@@ -451,11 +506,13 @@ const RefusalRow RefusalRows[] = {
     {"grouped, beyond the value",   "de_DE", "100.000,00", numbers::Refusal::TooLarge, "too large for this field", 9999999},
     {"negative beyond the value",   "en_US", "-100000", numbers::Refusal::TooLarge,   "too large for this field", 9999999},
     {"beyond what is read at all",  "C",     "12345678901234567890", numbers::Refusal::TooLarge, "too large for this field"},
+    {"sixteen digits, unbounded",   "C",     "1234567890123456", numbers::Refusal::TooLarge, "too large for this field"},
     {"third decimal",               "en_US", "1.2345",  numbers::Refusal::ThirdDecimal, "has more decimals than this field holds"},
     {"two readings",                "de_DE", "1,500",   numbers::Refusal::TwoReadings, "reads two ways: type 1500 or 1,5"},
     {"two readings, one holdable",  "de_DE", "1,234",   numbers::Refusal::TwoReadings, "reads two ways: type 1234 for the whole number"},
     {"minus in an unsigned field",  "C",     "-1",      numbers::Refusal::Negative,   "cannot be negative in this field", numbers::Unbounded, "n9.2"},
     {"two scripts",                 "ar_EG", "\u0661\u0665" "0", numbers::Refusal::MixedDigits, "mixes the digits of two scripts"},
+    {"percent sign after the nine, in an amount", "ar_EG", "150\u066A", numbers::Refusal::NotANumber, "not a number this field can hold"},
     {"mark inside",                 "en_US", "12\u200F.50", numbers::Refusal::DirectionMark, "holds a hidden direction mark that reorders it"},
     {"locale's mark inside",        "ar_EG", "\u0661\u061C\u0665\u0660", numbers::Refusal::DirectionMark, "holds a hidden direction mark that reorders it"},
     {"mark another locale writes",  "en_US", "\u200E-12.50", numbers::Refusal::DirectionMark, "holds a hidden direction mark that reorders it"},
@@ -481,6 +538,18 @@ TEST(NumericPicture, SaysWhyATextIsRefused) {
         EXPECT_EQ(result.refusal, row.refusal);
         EXPECT_EQ(numbers::RefusalWords(result).toStdString(), row.words);
     }
+}
+
+TEST(NumericPicture, EveryReasonHasItsWords) {
+    using numbers::Refusal;
+    using numbers::RefusalWords;
+    EXPECT_EQ(RefusalWords(Refusal::NotANumber).toStdString(), "not a number this field can hold");
+    EXPECT_EQ(RefusalWords(Refusal::TooLarge).toStdString(), "too large for this field");
+    // A refusal of two readings made without them still says what it is.
+    EXPECT_EQ(RefusalWords(Refusal::TwoReadings).toStdString(), "reads two ways");
+    numbers::ReadResult bare;
+    bare.refusal = Refusal::TwoReadings;
+    EXPECT_EQ(RefusalWords(bare).toStdString(), "reads two ways");
 }
 
 TEST(NumericPicture, ANumberWithinTheBoundIsReadAndSaysNothing) {
@@ -509,6 +578,8 @@ TEST(NumericPicture, ComparesMarksFoldedAndWithoutDirectionMarks) {
         {"\uFFE6", "\u20A9"},
         {"\uFFE7", "\uFFE7"},
         {"\uFFDF", "\uFFDF"},
+        {"\uFF01", "!"},
+        {"\uFF00", "\uFF00"},
         {"\uFF04", "$"},
         {"\uFF5E", "~"},
         {"\uFF5F", "\u2985"},
@@ -539,6 +610,16 @@ TEST(NumericPicture, ALoneSurrogateIsNoDigit) {
     // Nor does a surrogate written as UTF-8, which is no UTF-8.
     EXPECT_EQ(picture.Check("\xED\xA0\xBA", adlam).refusal, numbers::Refusal::NotANumber);
     EXPECT_FALSE(picture.Fits("\xED\xA0\xBA"));
+}
+
+// Without a locale the reader reads as the C locale does: groups of three.
+TEST(NumericPicture, WithoutALocaleReadsAsTheCLocale) {
+    const auto picture = *NumericPicture::Parse("n-11.2");
+    EXPECT_EQ(picture.Read("1,234.50"), 123450);
+    EXPECT_EQ(picture.Read("1,234,567"), 123456700);
+    EXPECT_EQ(picture.Read("1,2345"), std::nullopt);
+    EXPECT_EQ(picture.Read("1,2345,678"), std::nullopt);
+    EXPECT_EQ(picture.Read("1.500"), std::nullopt);
 }
 
 TEST(NumericPicture, UnsignedPictureRejectsMinus) {

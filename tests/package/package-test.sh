@@ -29,13 +29,15 @@ changes=$(umask 022 && "$source_dir/scripts/make-package.sh" "$first") || {
     exit 1
 }
 pass "the packages build"
-revision=$(sed -n '1s/^zentavo (\(.*\)) .*/\1/p' "$source_dir/debian/changelog")
+# The package's version as the control file has it, and as file names have it: without an epoch.
+revision=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -SVersion)
+file_revision=${revision#*:}
 arch=$(dpkg-architecture -qDEB_HOST_ARCH)
-deb="$first/zentavo_${revision}_$arch.deb"
-dbgsym="$first/zentavo-dbgsym_${revision}_$arch.deb"
+deb="$first/zentavo_${file_revision}_$arch.deb"
+dbgsym="$first/zentavo-dbgsym_${file_revision}_$arch.deb"
 check "the .changes names the source, the package and its debug symbols" \
     test "$(sed -n 's/^Binary: //p' "$changes")" = "zentavo zentavo-dbgsym"
-for file in "$deb" "$dbgsym" "$first/zentavo_$revision.dsc" "$first/zentavo_$version.orig.tar.xz"; do
+for file in "$deb" "$dbgsym" "$first/zentavo_$file_revision.dsc" "$first/zentavo_$version.orig.tar.xz"; do
     check "built: $(basename "$file")" test -s "$file"
 done
 check "the release tarball holds the sources under zentavo-$version/" \
@@ -48,8 +50,8 @@ rm -rf "$work/elsewhere" && mkdir -p "$work/elsewhere/release"
 tar -C "$work/elsewhere/release" -xJf "$first/zentavo_$version.orig.tar.xz"
 if (umask 077 && "$work/elsewhere/release/zentavo-$version/scripts/make-package.sh" "$second" >/dev/null); then
     pass "the release tarball builds without .git"
-    for built in "zentavo_${revision}_$arch.deb" "zentavo-dbgsym_${revision}_$arch.deb" \
-        "zentavo_$revision.debian.tar.xz" "zentavo_$version.orig.tar.xz" "zentavo_$revision.dsc"; do
+    for built in "zentavo_${file_revision}_$arch.deb" "zentavo-dbgsym_${file_revision}_$arch.deb" \
+        "zentavo_$file_revision.debian.tar.xz" "zentavo_$version.orig.tar.xz" "zentavo_$file_revision.dsc"; do
         if cmp -s "$first/$built" "$second/$built"; then
             pass "umask 077, another directory, no .git: the same $built"
         else
@@ -61,6 +63,115 @@ if (umask 077 && "$work/elsewhere/release/zentavo-$version/scripts/make-package.
 else
     fail "the release tarball builds without .git"
 fi
+
+# A third under a Turkish locale, whose capital of "i" is no ASCII letter: nothing the build
+# names or writes follows the locale's rules, so the packages have the same bytes. The locale
+# is made for the build, as a machine may have none generated but C.
+turkish="$work/turkish"
+rm -rf "$turkish" "$work/locales" && mkdir -p "$work/locales"
+if localedef -i tr_TR -f UTF-8 "$work/locales/tr_TR.UTF-8" >/dev/null 2>&1; then
+    if (umask 022 && env LOCPATH="$work/locales" LANG=tr_TR.UTF-8 LC_ALL=tr_TR.UTF-8 \
+        "$source_dir/scripts/make-package.sh" "$turkish" >/dev/null 2>&1); then
+        for built in "zentavo_${revision}_$arch.deb" "zentavo-dbgsym_${revision}_$arch.deb" \
+            "zentavo_$version.orig.tar.xz" "zentavo_$revision.debian.tar.xz" "zentavo_$revision.dsc"; do
+            check "LANG=tr_TR.UTF-8: the same $built" cmp -s "$first/$built" "$turkish/$built"
+        done
+    else
+        fail "the packages build under LANG=tr_TR.UTF-8"
+    fi
+else
+    echo "SKIP LANG=tr_TR.UTF-8: localedef cannot make the locale here"
+fi
+
+# dist.sh with OUT-DIR inside the unpacked tree (not build/; a name with wildcards; the tree
+# itself), each run twice, so that the second finds the first's tarball there: the same bytes.
+release="$work/elsewhere/release/zentavo-$version"
+for out in "$release/out" "$release/o[u]t *" "$release" "$release/build/package"; do
+    where=${out#"$release"}
+    made=$("$release/scripts/dist.sh" "$out" 2>/dev/null) && made=$("$release/scripts/dist.sh" "$out" 2>/dev/null)
+    check "dist.sh from the tarball into .${where:-/}, twice: the same tarball" \
+        cmp -s "$made" "$first/zentavo_$version.orig.tar.xz"
+    rm -f "$made"
+    [[ "$out" == "$release" ]] || rm -rf "$out"
+done
+# From a checkout the sources are the last commit's, whatever OUT-DIR holds.
+if [[ -e "$source_dir/.git" ]]; then
+    rm -rf "$work/clone" && git clone -q --no-hardlinks "$source_dir" "$work/clone"
+    made=$("$work/clone/scripts/dist.sh" "$work/clone/out" 2>/dev/null) &&
+        made=$("$work/clone/scripts/dist.sh" "$work/clone/out" 2>/dev/null)
+    check "dist.sh from a checkout into ./out, twice: out/ is not packed" \
+        test "$(tar -tJf "$made" | grep -c "^zentavo-$version/out")" = 0
+    rm -rf "$work/clone"
+fi
+
+# Another distribution's packager: the release tarball without debian/, configured by plain
+# cmake with absolute install directories, as GNUInstallDirs allows, installed into a DESTDIR.
+plain="$work/plain"
+rm -rf "$plain" && mkdir -p "$plain"
+tar -C "$plain" -xJf "$first/zentavo_$version.orig.tar.xz"
+rm -r "$plain/zentavo-$version/debian"
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+if quiet cmake -S "$plain/zentavo-$version" -B "$plain/build" -DBUILD_TESTING=OFF \
+    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_LIBEXECDIR=/usr/libexec \
+    -DCMAKE_INSTALL_DATADIR=/usr/share; then
+    pass "without debian/: cmake -S . -B b configures"
+    if quiet cmake --build "$plain/build" -j "$jobs" &&
+        DESTDIR="$plain/root" quiet cmake --install "$plain/build"; then
+        pass "without debian/: it builds and installs into a DESTDIR"
+        entry="$plain/root/usr/share/applications/$app_id.desktop"
+        check "absolute directories: the menu entry is in /usr/share/applications" test -f "$entry"
+        check "absolute directories: nothing lands under /usr/usr" test ! -e "$plain/root/usr/usr"
+        check "absolute directories: the menu entry starts /usr/libexec/zentavo/zentavo-launch" \
+            grep -qx 'Exec=/usr/libexec/zentavo/zentavo-launch' "$entry"
+        check "absolute directories: the launcher finds the program in /usr/bin" \
+            test "$(env -i "$plain/root/usr/libexec/zentavo/zentavo-launch" --version 2>/dev/null | head -1)" = "Zentavo $version"
+        check "absolute directories: the manual page names the launcher" \
+            grep -q '^\.IR /usr/libexec/zentavo/zentavo-launch ,$' "$plain/root/usr/share/man/man1/zentavo.1"
+    else
+        fail "without debian/: it builds and installs into a DESTDIR"
+    fi
+else
+    fail "without debian/: cmake -S . -B b configures"
+fi
+rm -rf "$plain"
+
+# debian/watch against a loopback copy of the releases page: each row the release files there
+# and the version uscan must take as the newest.
+watch="$work/watch"
+rm -rf "$watch" && mkdir -p "$watch/releases"
+python3 -u -m http.server --bind 127.0.0.1 --directory "$watch/releases" 0 >"$watch/server.log" 2>&1 &
+server=$!
+for _ in $(seq 100); do
+    port=$(sed -n 's/^Serving HTTP on 127\.0\.0\.1 port \([0-9]*\) .*/\1/p' "$watch/server.log")
+    [[ -n "$port" ]] && break
+    sleep 0.1
+done
+sed "s|^https://[^ ]*/ |http://127.0.0.1:$port/ |" "$source_dir/debian/watch" >"$watch/watch"
+check "debian/watch names one releases page" test "$(grep -c "^http://127.0.0.1:$port/ " "$watch/watch")" = 1
+# name|the files|the newest version
+watch_rows=(
+    "this release, named as Debian names it|zentavo_$version.orig.tar.xz|$version"
+    "a newer release|zentavo_1.0.0.orig.tar.xz zentavo_1.0.1.orig.tar.xz|1.0.1"
+    "numbers compared as numbers|zentavo_1.9.0.orig.tar.xz zentavo_1.10.0.orig.tar.xz|1.10.0"
+    "a release named as upstreams often do|zentavo_1.0.0.orig.tar.xz zentavo-1.2.0.tar.xz|1.2.0"
+    "neither a signature, a Debian part nor another package|zentavo_1.0.0.orig.tar.xz zentavo_2.0.0.orig.tar.xz.asc zentavo_3.0.0-1.debian.tar.xz zentavo-doc_4.0.tar.xz|1.0.0"
+)
+for row in "${watch_rows[@]}"; do
+    IFS='|' read -r name files want <<<"$row"
+    rm -rf "${watch:?}/releases/"*
+    for file in $files; do echo release >"$watch/releases/$file"; done
+    report=$(cd "$watch" && uscan --watchfile "$watch/watch" --package zentavo --upstream-version 0 \
+        --report --dehs 2>&1)
+    got=$(sed -n 's|.*<upstream-version>\(.*\)</upstream-version>.*|\1|p' <<<"$report")
+    if [[ "$got" == "$want" ]]; then pass "uscan: $name"; else fail "uscan: $name" "got '$got'"; fi
+done
+rm -rf "${watch:?}/releases/"* && echo release >"$watch/releases/zentavo_$version.orig.tar.xz"
+report=$(cd "$watch" && uscan --watchfile "$watch/watch" --package zentavo --upstream-version "$version" \
+    --report --dehs 2>&1)
+check "uscan: this version is up to date with the releases page holding it" \
+    grep -q '<status>up to date</status>' <<<"$report"
+kill "$server"
+wait "$server" 2>/dev/null
 
 # Directories 0755, files 0644 or 0755, links as links: whoever built it, anyone can use it.
 for package in "$deb" "$dbgsym"; do
@@ -75,7 +186,9 @@ check "every time stamp is the newest changelog entry's" \
 field() { dpkg-deb --field "$deb" "$1"; }
 check "package name" test "$(field Package)" = zentavo
 check "package version is the project's with a Debian revision" test "$(field Version)" = "$revision"
-check "the Debian revision is of the project's version" test "${revision%-*}" = "$version"
+check "debian/changelog and NEWS are of the project's version" \
+    quiet cmake -DZENTAVO_CMAKE_DIR="$source_dir/cmake" -DSOURCE="$source_dir" -DVERSION="$version" \
+    -P "$source_dir/tests/package/VersionsAgree.cmake"
 check "section" test "$(field Section)" = math
 check "maintainer has an address" grep -qE '^[^<]+ <[^@>]+@[^>]+>$' <<<"$(field Maintainer)"
 check "description has a summary and a body" test "$(field Description | wc -l)" -ge 3

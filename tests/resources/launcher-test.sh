@@ -113,5 +113,21 @@ err=$(env -i PATH="$PATH" HOME="$work/plain/home" "$launcher" "--ver s" 2>&1 >/d
 check "an argument with a blank arrives whole" test "$?:$err" = \
     "2:zentavo: unknown option '--ver s' (try 'zentavo --help')"
 
+# However it is started: by a relative path with CDPATH exported (cd would print the
+# directory it found there), through a link, through sh, by name on PATH.
+(cd "$prefix" && env -i PATH="$PATH" CDPATH=/tmp:. HOME="$work/plain/home" \
+    libexec/zentavo/zentavo-launch --version >"$work/cdpath.out" 2>&1)
+check "a relative path with CDPATH exported" test "$?:$(head -1 "$work/cdpath.out")" = "0:Zentavo $version"
+(cd "$prefix/libexec" && env -i PATH="$PATH" CDPATH=. HOME="$work/plain/home" \
+    ./zentavo/zentavo-launch --version >"$work/cdpath-dot.out" 2>&1)
+check "a relative path with CDPATH holding ." test "$?:$(head -1 "$work/cdpath-dot.out")" = "0:Zentavo $version"
+mkdir -p "$work/links" && ln -sf "$launcher" "$work/links/zentavo-launch"
+out=$(env -i PATH="$PATH" CDPATH=/ HOME="$work/plain/home" "$work/links/zentavo-launch" --version)
+check "through a symbolic link" test "$?:$(head -1 <<<"$out")" = "0:Zentavo $version"
+out=$(cd "$prefix/libexec/zentavo" && env -i PATH="$PATH" CDPATH=/ HOME="$work/plain/home" sh zentavo-launch --version)
+check "through sh" test "$?:$(head -1 <<<"$out")" = "0:Zentavo $version"
+out=$(cd / && env -i PATH="$work/links:$PATH" CDPATH=/ HOME="$work/plain/home" zentavo-launch --version)
+check "by name on PATH" test "$?:$(head -1 <<<"$out")" = "0:Zentavo $version"
+
 echo "$failures check(s) failed"
 [[ $failures -eq 0 ]]

@@ -12,14 +12,17 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -276,15 +279,15 @@ TEST(CalculatorWindow, ResultsAndRefusalsAreAnnouncedAsTheFieldsShowThem) {
         {"C",
          "Cost Price 150.00, Profit 50.00, Selling Price 200.00, Mark Up% 33.33, "
          "Margin % 25.00, Cost Price % 75.00",
-         "Profit: not a number this field can hold, still 0.00"},
+         "Profit: abc is not a number this field can hold; now at Selling Price"},
         {"de_DE",
          "Cost Price 150,00, Profit 50,00, Selling Price 200,00, Mark Up% 33,33, "
          "Margin % 25,00, Cost Price % 75,00",
-         "Profit: not a number this field can hold, still 0,00"},
+         "Profit: abc is not a number this field can hold; now at Selling Price"},
         {"ar_EG",
          "Cost Price ١٥٠٫٠٠, Profit ٥٠٫٠٠, Selling Price ٢٠٠٫٠٠, Mark Up% ٣٣٫٣٣, "
          "Margin % ٢٥٫٠٠, Cost Price % ٧٥٫٠٠",
-         "Profit: not a number this field can hold, still ٠٫٠٠"},
+         "Profit: abc is not a number this field can hold; now at Selling Price"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.locale);
@@ -300,11 +303,17 @@ TEST(CalculatorWindow, ResultsAndRefusalsAreAnnouncedAsTheFieldsShowThem) {
             Click(window, "?Button3");
             EXPECT_EQ(told(), row.results);
             Click(window, "?Button3");
+            EXPECT_EQ(told(),
+                      "Nothing calculated: more than two values were given; press Clear, then "
+                      "enter two values that an orange line joins");
+            TypeInto(window, "?SellingPrice", QStringLiteral("200"));
+            TypeInto(window, "?GP_Markup", QStringLiteral("25"));
+            Click(window, "?Button3");
             EXPECT_EQ(told(), "Nothing calculated: enter two values that an orange line joins");
             TypeInto(window, "?ProfitLM", QStringLiteral("abc"));
             QTest::keyClick(Field(window, "?ProfitLM"), Qt::Key_Tab);
             EXPECT_EQ(told(), row.refused);
-            EXPECT_EQ(alerts.Beeps().size(), 2u);
+            EXPECT_EQ(alerts.Beeps().size(), 3u);
             QCoreApplication::processEvents();
             Click(window, "?Close");
         });
@@ -360,7 +369,7 @@ std::array<std::pair<std::uint32_t, std::uint32_t>, 6> Colours(QWidget& window) 
 // A refusal is seen as well as heard: all six fields flash in the warning colours after a
 // refused Calculate, also once the fields are redisplayed, and then show their own colours
 // again. A field that refused what was typed stays in them, with the focus gone where Tab
-// sent it, until it is given the focus again.
+// sent it, until the user edits it or Clear empties it.
 TEST(CalculatorWindow, ARefusalFlashesTheRefusedFieldsInTheWarningColours) {
     const std::pair<std::uint32_t, std::uint32_t> Warning = {zentavo003::rows::WarningRed,
                                                              zentavo003::rows::White};
@@ -387,6 +396,10 @@ TEST(CalculatorWindow, ARefusalFlashesTheRefusedFieldsInTheWarningColours) {
              EXPECT_EQ(Colours(window)[0],
                        std::make_pair(zentavo003::rows::WarningRed, zentavo003::rows::White));
              QTest::mouseClick(Field(window, "?CostPrice"), Qt::LeftButton);
+             EXPECT_EQ(Colours(window)[0],
+                       std::make_pair(zentavo003::rows::WarningRed, zentavo003::rows::White))
+                 << "still marked with the focus back";
+             QTest::keyClicks(Field(window, "?CostPrice"), QStringLiteral("5"));
          }},
         {"refused_calculate",
          [](QWidget& window) {
@@ -418,8 +431,13 @@ TEST(CalculatorWindow, ARefusalFlashesTheRefusedFieldsInTheWarningColours) {
          {false, true, false, false, false, false},
          "?GP_Markup",
          [](QWidget& window) {
+             // Calculate answers the refusal: nothing calculated, back to the refused text.
              TypeInto(window, "?GP_Markup", QStringLiteral("25"));
              Click(window, "?Button3");
+             EXPECT_EQ(QApplication::focusWidget(), Field(window, "?SellingPrice"));
+             EXPECT_EQ(Field(window, "?SellingPrice")->selectedText(), QStringLiteral("abc"));
+             EXPECT_EQ(Field(window, "?CostPricePercent")->text(), QStringLiteral("0.00"));
+             Click(window, "?Button2");
          }},
     };
     for (const Row& row : rows) {
@@ -488,18 +506,122 @@ TEST(CalculatorWindow, StartedAgainEveryFieldIsZeroOnceMore) {
     });
 }
 
-TEST(CalculatorWindow, BadInputIsRejectedWithOneBeepAndTheOldValueKept) {
+// A refused entry binds until it is answered: Calculate, pressed straight from the field,
+// works nothing out from the value the field kept, says why and goes back to the refused text.
+TEST(CalculatorWindow, CalculateAfterARefusalCalculatesNothingAndGoesBackToIt) {
     AlertCapture alerts;
     RunMainWith([&](QWidget& window) {
         TypeInto(window, "?CostPrice", QStringLiteral("150"));
         QTest::keyClick(Field(window, "?CostPrice"), Qt::Key_Tab);
-        TypeInto(window, "?CostPrice", QStringLiteral("12,5000"));
-        Click(window, "?Button3"); // dropped: it would act on a value not given
+        TypeInto(window, "?CostPrice", QStringLiteral("1.500"));
+        Click(window, "?Button3");
         QCoreApplication::processEvents();
-        EXPECT_EQ(alerts.Beeps().size(), 1u);
-        EXPECT_EQ(Field(window, "?CostPrice")->text(), QStringLiteral("150.00"));
-        EXPECT_EQ(Shown(window)[2], "0.00") << "the calculation did not run";
-        EXPECT_TRUE(Find<QWidget>(window, "?Button3")->hasFocus()) << "where the click sent it";
+        EXPECT_EQ(alerts.Beeps().size(), 2u) << "the refusal, then the press it answers";
+        EXPECT_EQ(Shown(window), (Six{"1.500", "0.00", "0.00", "0.00", "0.00", "0.00"}));
+        EXPECT_EQ(QApplication::focusWidget(), Field(window, "?CostPrice"));
+        EXPECT_EQ(Field(window, "?CostPrice")->selectedText(), QStringLiteral("1.500"));
+        QAccessibleInterface* announced =
+            QAccessible::queryAccessibleInterface(Find<QWidget>(window, "?Announcer"));
+        EXPECT_EQ(announced->text(QAccessible::Name).toStdString(),
+                  "Cost Price: 1.500 reads two ways: type 1500 or 1.5: nothing calculated");
+        QAccessibleInterface* field =
+            QAccessible::queryAccessibleInterface(Field(window, "?CostPrice"));
+        EXPECT_EQ(field->text(QAccessible::Description).toStdString(),
+                  "1.500 reads two ways: type 1500 or 1.5");
+        // Typed over, the field is a number again and Calculate works.
+        QTest::keyClicks(Field(window, "?CostPrice"), QStringLiteral("80"));
+        TypeInto(window, "?GP_Markup", QStringLiteral("25"));
+        Click(window, "?Button3");
+        EXPECT_EQ(Shown(window), (Six{"80.00", "100.00", "20.00", "25.00", "20.00", "80.00"}));
+        EXPECT_NE(field->text(QAccessible::Description).toStdString(),
+                  "1.500 reads two ways: type 1500 or 1.5");
+        Click(window, "?Close");
+    });
+}
+
+// A value that comes from a division by zero is no figure: its field shows the undefined
+// mark and a screen reader hears that it cannot be calculated; the others show their figures.
+TEST(CalculatorWindow, AValueFromADivisionByZeroShowsAsUndefined) {
+    const std::string undefined = "\u2013 ? \u2013";
+    struct Row {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> typed;
+        Six shown;
+    };
+    const Row rows[] = {
+        {"cost_with_a_margin_of_100",
+         {{"?CostPrice", "150"}, {"?GP_Margin", "100"}},
+         {"150.00", undefined, undefined, undefined, "100.00", "0.00"}},
+        {"profit_alone",
+         {{"?ProfitLM", "50"}},
+         {"-50.00", "0.00", "50.00", "-100.00", undefined, undefined}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        AlertCapture alerts;
+        RunMainWith([&](QWidget& window) {
+            for (const auto& [field, text] : row.typed) {
+                TypeInto(window, field, QString::fromLatin1(text));
+            }
+            Click(window, "?Button3");
+            EXPECT_EQ(Shown(window), row.shown);
+            const auto spoken = Spoken(window);
+            for (std::size_t i = 0; i < Fields.size(); ++i) {
+                EXPECT_EQ(spoken[i],
+                          row.shown[i] == undefined ? "cannot be calculated" : row.shown[i])
+                    << Fields[i];
+            }
+            EXPECT_TRUE(alerts.Beeps().empty());
+            // Typing replaces the mark, as it replaces a field shown empty.
+            TypeInto(window, "?GP_Margin", QStringLiteral("25"));
+            EXPECT_EQ(Field(window, "?GP_Margin")->text(), QStringLiteral("25"));
+            Click(window, "?Close");
+        });
+    }
+}
+
+// The reason for a refusal is on screen without the pointer: a note beside each refused
+// field, inside the window, hiding no field, no button and no other note, until the field
+// is typed over or Clear empties it.
+TEST(CalculatorWindow, EachRefusedFieldShowsWhyInANoteThatHidesNoControl) {
+    AlertCapture alerts;
+    RunMainWith([&](QWidget& window) {
+        const char* const refused[] = {"?SellingPrice", "?ProfitLM", "?GP_Markup", "?GP_Margin",
+                                       "?CostPrice"};
+        for (const char* field : refused) {
+            TypeInto(window, field, QStringLiteral("1.500"));
+            QTest::keyClick(Field(window, field), Qt::Key_Tab);
+        }
+        std::vector<QWidget*> notes;
+        for (const char* field : refused) {
+            SCOPED_TRACE(field);
+            auto* note = Find<QLabel>(window, (std::string(field) + ":Refusal").c_str());
+            ASSERT_NE(note, nullptr);
+            EXPECT_TRUE(note->isVisible());
+            EXPECT_EQ(note->text(), QStringLiteral("1.500 reads two ways: type 1500 or 1.5"));
+            EXPECT_TRUE(window.rect().contains(note->geometry()));
+            notes.push_back(note);
+        }
+        for (QWidget* note : notes) {
+            for (QObject* child : window.children()) {
+                auto* other = qobject_cast<QWidget*>(child);
+                const bool control = qobject_cast<QLineEdit*>(child) != nullptr ||
+                                     qobject_cast<QPushButton*>(child) != nullptr ||
+                                     (std::find(notes.begin(), notes.end(), other) != notes.end());
+                if (control && other != note && other->isVisible()) {
+                    EXPECT_FALSE(note->geometry().intersects(other->geometry()))
+                        << note->objectName().toStdString() << " over "
+                        << other->objectName().toStdString();
+                }
+            }
+        }
+        QTest::mouseClick(Field(window, "?ProfitLM"), Qt::LeftButton);
+        QTest::keyClicks(Field(window, "?ProfitLM"), QStringLiteral("5"));
+        EXPECT_FALSE(notes[1]->isVisible()) << "typed over";
+        Click(window, "?Button2");
+        for (QWidget* note : notes) {
+            EXPECT_FALSE(note->isVisible()) << "after Clear";
+        }
         Click(window, "?Close");
     });
 }

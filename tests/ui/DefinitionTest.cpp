@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResource>
 #include <QStringList>
 #include <QWidget>
 
@@ -279,6 +280,32 @@ TEST(DefinitionPictures, ShowTheCommittedPicturesAndTheirSharpDrawings) {
                 }
             }
             EXPECT_LT(far, committed.width() * committed.height() / 10) << "pixels far off";
+        }
+    }
+}
+
+// What the window loads as it starts is stored as it is and read in place, since unpacking it
+// would load the decompressor on every start: each picture and its pixels at their own size,
+// and an icon's sharper pixels, which the icon is made with. Only what a dense screen alone
+// asks for may be packed.
+TEST(DefinitionPictures, WhatTheWindowLoadsAtStartIsStoredUnpacked) {
+    const struct {
+        const char* name;
+        bool icon;
+    } rows[] = {
+        {"Banner2.jpg", false},   {"BRuleNo.ico", true},     {"clear.ico", true},
+        {"claculator.ico", true}, {"greenpepper.ico", true},
+    };
+    const auto unpacked = [](const QString& path) {
+        const QResource resource(path);
+        return !resource.isValid() || resource.compressionAlgorithm() == QResource::NoCompression;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_TRUE(unpacked(toolkit::ResourcePath(row.name)));
+        EXPECT_TRUE(unpacked(toolkit::PixelsResourcePath(row.name, 1)));
+        if (row.icon) {
+            EXPECT_TRUE(unpacked(toolkit::PixelsResourcePath(row.name, 2)));
         }
     }
 }

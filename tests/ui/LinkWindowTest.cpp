@@ -21,9 +21,9 @@ namespace {
 constexpr int Bound = 5000; // ms
 constexpr std::uint32_t Purple = 0x800080;
 
-// The hot area is the first control after the 34 of the definition.
+// The hot area: found by what it is, the region over the link, never by its number.
 QWidget* HotArea(QWidget& window) {
-    return Find<QWidget>(window, "?Region35");
+    return FindLinkHotArea(window);
 }
 
 QLabel* LinkText(QWidget& window) {
@@ -56,9 +56,17 @@ TEST(LinkWindow, OpeningSetsUpAnUnderlinedLinkUnderAHandAndStartsThePointerTimer
         EXPECT_EQ(area->geometry(), link->geometry());
         EXPECT_TRUE(area->isVisible());
         EXPECT_EQ(area->cursor().shape(), Qt::PointingHandCursor);
-        // Ticks of the window timer reach the window's handler.
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return !trace.Starting("ThisWindow.TakeEvent 523 0").empty(); }, Bound));
+        // Ticks of the window timer reach the window's handler while the pointer is over
+        // the link, and stop once it rests elsewhere in the window.
+        const auto ticks = [&] { return trace.Starting("ThisWindow.TakeEvent 523 0").size(); };
+        PointAt(window, area->geometry().center());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ticks() >= 2; }, Bound)) << "over the link";
+        PointAt(window, QPoint(2, 2));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Shown(window) != Purple; }, Bound));
+        QTest::qWait(250); // the tick after leaving
+        const auto afterLeaving = ticks();
+        QTest::qWait(400);
+        EXPECT_EQ(ticks(), afterLeaving) << "elsewhere in the window";
         Click(window, "?Close");
     });
     EXPECT_TRUE(opener.Calls().empty()) << "opening the window started the opener";

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTest>
@@ -23,7 +24,49 @@ QWidget* CalculatorWindow() {
     return nullptr;
 }
 
+// Runs the actions; a control they needed and did not find is the test's failure, not a crash.
+void RunActions(const std::function<void(QWidget& window)>& actions, QWidget& window) {
+    try {
+        actions(window);
+    } catch (const MissingControl& missing) {
+        ADD_FAILURE() << missing.what();
+        QCoreApplication::processEvents();
+        if (CalculatorWindow() != nullptr) {
+            window.close();
+        }
+    }
+}
+
 } // namespace
+
+QWidget* FindLink(QWidget& window) {
+    QWidget* link = nullptr;
+    int links = 0;
+    for (QWidget* control : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        const QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(control);
+        if (spoken != nullptr && spoken->role() == QAccessible::Link) {
+            link = control;
+            ++links;
+        }
+    }
+    if (links != 1) {
+        throw MissingControl("the window has " + std::to_string(links) +
+                             " controls of role link, not one");
+    }
+    return link;
+}
+
+QWidget* FindLinkHotArea(QWidget& window) {
+    const QWidget* link = FindLink(window);
+    // The toolkit keeps its region class to itself; its name is what tells it apart.
+    for (QWidget* area : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (area->inherits("toolkit::RegionControl") &&
+            area->geometry().contains(link->geometry().center())) {
+            return area;
+        }
+    }
+    throw MissingControl("no hot area lies over the link " + link->objectName().toStdString());
+}
 
 std::uint8_t RunMainWith(const std::function<void(QWidget& window)>& actions) {
     const ScratchDirectory directory;
@@ -45,7 +88,7 @@ std::uint8_t RunMainWith(const std::function<void(QWidget& window)>& actions) {
             EXPECT_TRUE(active);
         }
         QCoreApplication::processEvents(); // the window-opened event
-        actions(*window);
+        RunActions(actions, *window);
         QCoreApplication::processEvents();
         if (CalculatorWindow() != nullptr) {
             ADD_FAILURE() << "the actions left the window open; closing it";

@@ -3,6 +3,7 @@
 
 #include "calc/Calculation.h"
 #include "platform/toolkit/Window.h"
+#include "tests/support/CLibraryLocale.h"
 #include "tests/support/DarkDesktop.h"
 #include "tests/ui/MainRunner.h"
 
@@ -192,6 +193,31 @@ TEST(Render, DarkDesktopThemeChangesNothing) {
         EXPECT_EQ(window, 0) << "pixels of the window; it was saved in the working directory";
         EXPECT_EQ(button, 0) << "pixels of the focused button; it was saved there too";
     }
+}
+
+// The window as the program shows it with the C library and Qt in `locale`, as LANG sets them;
+// a null image when the locale cannot be made here.
+QImage RenderMainIn(const char* locale) {
+    const CLibraryLocale inLocale(locale);
+    return inLocale.Active() ? RenderMain() : QImage();
+}
+
+// No text of the program is cased or compared by the locale's rules: under Turkish ones the
+// capital of "i" is "İ", a resource name cased by them names nothing ("CLEAR_iCO"), and the
+// icons vanished. German writes the fields' zeros as Turkish does (0,00), so the two windows
+// are the same, pixel for pixel.
+TEST(Render, TurkishCasingChangesNothing) {
+    const QImage german = RenderMainIn("de_DE");
+    const QImage turkish = RenderMainIn("tr_TR");
+    if (german.isNull() || turkish.isNull()) {
+        GTEST_SKIP() << "no de_DE or tr_TR locale can be made here (localedef)";
+    }
+    const long differing = DifferingPixels(german, turkish, 0);
+    if (differing != 0) {
+        turkish.save(QStringLiteral("window-tr_TR.png"));
+    }
+    EXPECT_EQ(differing, 0) << "pixels differ; the Turkish window was saved in the working "
+                               "directory as window-tr_TR.png";
 }
 
 // Each place shows one thing only, away from texts, icons, frames and other controls.

@@ -9,13 +9,11 @@
 
 void Click(QWidget& window, const char* name) {
     QWidget* control = Find<QWidget>(window, name);
-    ASSERT_NE(control, nullptr) << name;
     QTest::mouseClick(control, Qt::LeftButton);
 }
 
 void TypeInto(QWidget& window, const char* name, const QString& text) {
     auto* field = Find<QLineEdit>(window, name);
-    ASSERT_NE(field, nullptr) << name;
     QTest::mouseClick(field, Qt::LeftButton);
     for (const QChar c : text) {
         if (c.unicode() < 0x80) {

@@ -4,7 +4,8 @@
 #include <QWidget>
 
 // Headless input to the calculator window's controls, by name ("?CostPrice"), through Qt's
-// own event delivery. A missing control fails the test.
+// own event delivery. A missing control ends the actions with a failure that names it
+// (MissingControl).
 
 // Clicks the control with the left button.
 void Click(QWidget& window, const char* name);

@@ -1,7 +1,9 @@
 #include "platform/classes/INIClass.h"
 
 #include "platform/runtime/IniDisk.h"
+#include "platform/runtime/IniDiskSeams.h"
 
+#include "tests/support/RowsNotRunHere.h"
 #include "tests/support/ScratchDirectory.h"
 #include "tests/support/WarningRecorder.h"
 
@@ -341,9 +343,11 @@ TEST_F(INIClassFile, FilesItMustNotReplaceAreLeftAloneWithOneWarning) {
          }, "is a symbolic link that, or whose target, belongs to another user: not followed", true},
     };
     // clang-format on
+    RowsNotRunHere notRun("they need root");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         if (row.needsRoot && ::geteuid() != 0) {
+            notRun.Add(row.name);
             continue;
         }
         for (const std::string& name : scratch_.Listing()) {
@@ -357,6 +361,7 @@ TEST_F(INIClassFile, FilesItMustNotReplaceAreLeftAloneWithOneWarning) {
         EXPECT_EQ(Fingerprint(OnDisk, 1000), before);
         EXPECT_EQ(scratch_.Listing(), names);
     }
+    notRun.Report();
 }
 
 // Another file comes in at the last moment of the save: the warning says where each file is,
@@ -403,12 +408,15 @@ TEST_F(INIClassFile, AFileThatCameInDuringTheSaveIsNamedWhereItIsKept) {
          }, true},
     };
     // clang-format on
+    RowsNotRunHere notRun("they need root");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         if (row.needsRoot && ::geteuid() != 0) {
+            notRun.Add(row.name);
             continue;
         }
-        WriteFile(OnDisk, Head + "Sectors=1\nSectors_1=a,b,c\n");
+        // Written back as a,b,c: a save that changes the file.
+        WriteFile(OnDisk, Head + "Sectors=1\nSectors_1=a,b,c,d\n");
         runtime::inidisk::SetExchangeHook(row.fault);
         const std::string warnings = RunStore(store_);
         runtime::inidisk::SetExchangeHook(nullptr);
@@ -427,6 +435,7 @@ TEST_F(INIClassFile, AFileThatCameInDuringTheSaveIsNamedWhereItIsKept) {
             std::filesystem::remove_all(name);
         }
     }
+    notRun.Report();
 }
 
 TEST_F(INIClassFile, FileOfAnotherUserIsStillRead) {

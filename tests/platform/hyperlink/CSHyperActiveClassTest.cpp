@@ -199,7 +199,48 @@ TEST_F(CSHyperActiveClassTest, WindowTimerCatchesLostLeave) {
     ReportedHover();
     EXPECT_TRUE(QTest::qWaitFor([this] { return !link.Hover(Link); }, Bound));
     EXPECT_EQ(ShownColor(), Navy);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window.TimerPaused(); }, Bound))
+        << "the tick that caught the leave pauses the timer";
     window.SetTimer(0);
+}
+
+// The ticks serve the pointer check alone, so the process sleeps wherever else the pointer
+// rests: the window's timer is paused while the link is not in hover, runs from the moment
+// the pointer comes over the link, and the first tick after it has left pauses it again.
+// The period stays as it was set.
+TEST_F(CSHyperActiveClassTest, WindowTimerRunsOnlyWhileTheLinkIsInHover) {
+    window.SetTimer(1);
+    EXPECT_TRUE(window.TimerPaused()) << "set up with the pointer away from the link";
+    MovePointer(Away() + QPoint(5, 3));
+    QTest::qWait(200);
+    EXPECT_EQ(ticks, 0) << "the pointer in the window, away from the link";
+
+    MovePointer(AreaRect().center());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return link.Hover(Link); }, Bound));
+    EXPECT_EQ(ShownColor(), Purple);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return ticks >= 3; }, Bound)) << "over the link";
+    EXPECT_TRUE(link.Hover(Link)) << "the ticks find the pointer on the link";
+
+    MovePointer(Away());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !link.Hover(Link); }, Bound));
+    EXPECT_EQ(ShownColor(), Navy);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return window.TimerPaused(); }, Bound))
+        << "the first tick after leaving";
+    const int afterLeaving = ticks;
+    QTest::qWait(200);
+    EXPECT_EQ(ticks, afterLeaving) << "away from the link again";
+    EXPECT_EQ(window.Timer(), 1);
+    window.SetTimer(0);
+}
+
+// A pointer check on another event leaves the window's timer to whoever set it.
+TEST(CSHyperActiveClassTimer, CheckOnAnotherEventLeavesTheTimerRunning) {
+    toolkit::Window window{TestWindow, {}};
+    CSHyperActiveClass link{window};
+    link.Init(Events::NewSelection, 0);
+    EXPECT_FALSE(window.TimerPaused());
+    link.Init(0, 0);
+    EXPECT_FALSE(window.TimerPaused());
 }
 
 // The window's ticks stop once the pointer has left it, but not before one more tick has

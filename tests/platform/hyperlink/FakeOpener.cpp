@@ -1,18 +1,22 @@
 #include "tests/platform/hyperlink/FakeOpener.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
 
 namespace {
 
 // Only shell built-ins and absolute paths, so that it runs whatever PATH holds. Each call
-// appends a line "call" and then one line per argument.
+// appends a line "call" and then one line per argument. A held call also ends as soon as
+// the test process (%2) is gone, however it ended.
 constexpr const char* Script = R"(#!/bin/sh
 dir='%1'
 printf 'call\n' >> "$dir/calls"
 for a in "$@"; do printf '%s\n' "$a" >> "$dir/calls"; done
 i=0
-while [ -e "$dir/hold" ] && [ $i -lt 100 ]; do /bin/sleep 0.05; i=$((i+1)); done
+while [ -e "$dir/hold" ] && [ $i -lt 100 ] && kill -0 %2 2>/dev/null; do
+    /bin/sleep 0.05; i=$((i+1))
+done
 status=0
 [ -f "$dir/status" ] && read -r status < "$dir/status"
 exit "$status"
@@ -29,7 +33,8 @@ void Write(const QString& path, const QString& text) {
 
 FakeOpener::FakeOpener() : savedPath_(qgetenv("PATH")) {
     const QString opener = Path("xdg-open");
-    Write(opener, QString::fromLatin1(Script).arg(dir_.path()));
+    Write(opener, QString::fromLatin1(Script).arg(
+                      dir_.path(), QString::number(QCoreApplication::applicationPid())));
     QFile::setPermissions(opener, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     Install();
 }

@@ -1,6 +1,5 @@
 #include "platform/runtime/IniEntries.h"
 
-#include "platform/runtime/IniDisk.h"
 #include "tests/platform/runtime/IniTestDirectory.h"
 
 #include <fcntl.h>
@@ -85,48 +84,6 @@ TEST_F(IniCacheTest, NoticesAReplacedOrRemovedFile) {
     EXPECT_EQ(Value(), "none");
     runtime::WriteIniEntry("S", "j", "v", FileName);
     EXPECT_EQ(ReadBytes("Zentavo.INI"), "[S]\nj=v\n");
-}
-
-TEST_F(IniCacheTest, AFileDatedAheadOrBackIsNotReadWholeForEveryEntry) {
-    // Copies keep their modification time, which may lie anywhere; the change time is the
-    // kernel's own. Once the current tick is over, entries come from the cached copy.
-    struct Row {
-        const char* name;
-        std::time_t offset;
-    };
-    const Row rows[] = {
-        {"a day ahead", 24 * 3600},
-        {"ten years ahead", 10LL * 365 * 24 * 3600},
-        {"an hour back", -3600},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.name);
-        std::string text = "[S]\n";
-        for (int n = 0; n < 200; ++n) {
-            text += "k" + std::to_string(n) + "=" + std::to_string(n) + "\n";
-        }
-        WriteBytes("Zentavo.INI", text);
-        SetModifiedTime(std::time(nullptr) + row.offset);
-        // Within the file clock's tick of the last change a read must read the file; wait for
-        // the first read that does not (a tick, or 2 s where the file system keeps seconds).
-        for (int wait = 0; wait < 100; ++wait) {
-            const std::uint64_t reads = runtime::inidisk::WholeFileReads();
-            EXPECT_EQ(Value(), "none");
-            if (runtime::inidisk::WholeFileReads() == reads) {
-                break;
-            }
-            ::usleep(50 * 1000);
-        }
-        const std::uint64_t before = runtime::inidisk::WholeFileReads();
-        for (int n = 0; n < 200; ++n) {
-            EXPECT_EQ(runtime::ReadIniEntry("S", "k" + std::to_string(n), "", FileName),
-                      std::to_string(n));
-        }
-        EXPECT_EQ(runtime::inidisk::WholeFileReads(), before);
-        // And each read is still a fresh one.
-        ChangeInPlace("[S]\nk0=x");
-        EXPECT_EQ(runtime::ReadIniEntry("S", "k0", "", FileName), "x");
-    }
 }
 
 TEST_F(IniCacheTest, FollowsTheCurrentDirectory) {

@@ -1,7 +1,9 @@
 #include "platform/runtime/IniEntries.h"
 
 #include "platform/runtime/IniDisk.h"
+#include "platform/runtime/IniDiskSeams.h"
 #include "tests/platform/runtime/IniTestDirectory.h"
+#include "tests/support/RowsNotRunHere.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -157,9 +159,11 @@ TEST_F(IniHostileTest, NamesThatAreNotOnesOwnFileAreLeftAlone) {
          }, IniProblem::ForeignLink, IniProblem::ForeignLink, true},
     };
     // clang-format on
+    RowsNotRunHere notRun("they need root");
     for (const HostileCase& row : cases) {
         SCOPED_TRACE(row.name);
         if (row.needsRoot && ::geteuid() != 0) {
+            notRun.Add(row.name);
             continue;
         }
         for (const std::string& name : Listing()) {
@@ -180,6 +184,7 @@ TEST_F(IniHostileTest, NamesThatAreNotOnesOwnFileAreLeftAlone) {
         }
         EXPECT_EQ(after, before);
     }
+    notRun.Report();
 }
 
 TEST_F(IniHostileTest, AnOwnLinkToAnOwnFileIsFollowedThroughAChain) {
@@ -196,16 +201,25 @@ TEST_F(IniHostileTest, AnOwnLinkToAnOwnFileIsFollowedThroughAChain) {
     EXPECT_EQ(Listing(), (std::vector<std::string>{"Zentavo.INI", "shared"}));
 }
 
-// A temporary's name as a save gives it: 64 random bits, then the inode it was made as and
-// the inode of the file it was to replace, or the random bits alone while it is being made.
-std::string TemporaryName(std::uint64_t random, std::optional<std::uint64_t> made = {},
-                          std::uint64_t replaces = 0) {
-    char name[96];
-    if (made) {
-        std::snprintf(name, sizeof name, ".Zentavo.INI.%016llx-%016llx-%016llx.tmp",
+// A temporary's name as a save gives it: 64 random bits, then the inode and print of the new
+// file (no print while it is being written) and of the file it was to replace, or the random
+// bits alone while it is being made.
+struct Marks {
+    std::uint64_t made = 0;
+    std::uint64_t madePrint = 0;
+    std::uint64_t replaces = 0;
+    std::uint64_t replacedPrint = 0;
+};
+
+std::string TemporaryName(std::uint64_t random, std::optional<Marks> marks = {}) {
+    char name[128];
+    if (marks) {
+        std::snprintf(name, sizeof name, ".Zentavo.INI.%016llx-%016llx-%016llx-%016llx-%016llx.tmp",
                       static_cast<unsigned long long>(random),
-                      static_cast<unsigned long long>(*made),
-                      static_cast<unsigned long long>(replaces));
+                      static_cast<unsigned long long>(marks->made),
+                      static_cast<unsigned long long>(marks->madePrint),
+                      static_cast<unsigned long long>(marks->replaces),
+                      static_cast<unsigned long long>(marks->replacedPrint));
     } else {
         std::snprintf(name, sizeof name, ".Zentavo.INI.%016llx.tmp",
                       static_cast<unsigned long long>(random));
@@ -221,42 +235,78 @@ std::uint64_t InodeOf(const std::string& name) {
 
 // Killed saves leave temporaries; the clean-up removes those that no running save holds (by
 // their lock, never by a process id, which another PID namespace reuses) and that are
-// provably a save's own: still the file their name says they were made as or were to
-// replace. What else bears such a name may be another program's file, and stays.
+// provably a save's own: still, inode and print, the file their name says they were made as
+// or were to replace. What else bears such a name may hold another program's bytes, and stays.
 TEST_F(IniHostileTest, AWriteRemovesOnlyTemporariesNoSaveHoldsThatAreProvablyItsOwn) {
     WriteBytes("Zentavo.INI", Old);
     const std::uint64_t old = InodeOf("Zentavo.INI");
     std::vector<std::string> removed;
     std::vector<std::string> kept = {"Zentavo.INI"};
+    using runtime::inidisk::PrintOfFile;
+    // Places `bytes` under the name `name` gives, told the file's inode and print; `then`
+    // changes it afterwards.
     const auto place = [](const std::string& bytes, std::vector<std::string>& list,
-                          const std::function<std::string(std::uint64_t inode)>& name) {
+                          const std::function<std::string(std::uint64_t, std::uint64_t)>& name,
+                          const char* then = nullptr) {
         WriteBytes("placing", bytes);
-        list.push_back(name(InodeOf("placing")));
+        list.push_back(name(InodeOf("placing"), PrintOfFile("placing")));
         fs::rename("placing", list.back());
+        if (then != nullptr) {
+            std::FILE* file = std::fopen(list.back().c_str(), "a");
+            std::fputs(then, file);
+            std::fclose(file);
+        }
     };
-    place("new settings of a killed save", removed,
-          [](std::uint64_t inode) { return TemporaryName(1, inode, 99); });
-    place("the file a killed save took out", removed,
-          [](std::uint64_t inode) { return TemporaryName(2, 98, inode); });
-    place("", removed, [](std::uint64_t) { return TemporaryName(3); });
+    place("new settings of a killed save", removed, [](std::uint64_t inode, std::uint64_t print) {
+        return TemporaryName(1, Marks{inode, print, 99, 5});
+    });
+    place("being written by a killed save", removed, [](std::uint64_t inode, std::uint64_t) {
+        return TemporaryName(10, Marks{inode, 0, 99, 5});
+    });
+    place("the file a killed save took out", removed, [](std::uint64_t inode, std::uint64_t print) {
+        return TemporaryName(2, Marks{98, 7, inode, print});
+    });
+    place("", removed, [](std::uint64_t, std::uint64_t) { return TemporaryName(3); });
     place("another program's, which a save took out and could not put back", kept,
-          [old](std::uint64_t) { return TemporaryName(4, 97, old); });
-    place("not empty, so not one being made", kept, [](std::uint64_t) { return TemporaryName(5); });
+          [old](std::uint64_t, std::uint64_t print) {
+              return TemporaryName(4, Marks{97, 7, old, print});
+          });
+    place(
+        "the file read, which a save took out and could not put back, written to since", kept,
+        [](std::uint64_t inode, std::uint64_t print) {
+            return TemporaryName(11, Marks{96, 7, inode, print});
+        },
+        "late=1\n");
+    place(
+        "a new file another program wrote into while it was in place", kept,
+        [](std::uint64_t inode, std::uint64_t print) {
+            return TemporaryName(12, Marks{inode, print, 95, 7});
+        },
+        "logged=1\n");
+    place("not empty, so not one being made", kept,
+          [](std::uint64_t, std::uint64_t) { return TemporaryName(5); });
     place("of a save that runs, in this or another PID namespace", kept,
-          [](std::uint64_t inode) { return TemporaryName(6, inode, 0); });
+          [](std::uint64_t inode, std::uint64_t) { return TemporaryName(6, Marks{inode}); });
     const int running = ::open(kept.back().c_str(), O_RDONLY);
     ASSERT_EQ(::flock(running, LOCK_EX | LOCK_NB), 0);
     place("not the pattern", kept,
-          [](std::uint64_t) { return std::string(".Zentavo.INI.12x-0.tmp"); });
-    place("of a name in the old pattern", kept,
-          [](std::uint64_t) { return std::string(".Zentavo.INI.4194305-0123456789abcdef.tmp"); });
-    place("another file's", kept, [](std::uint64_t inode) {
-        return ".Other.INI." + TemporaryName(7, inode).substr(std::string(".Zentavo.INI.").size());
+          [](std::uint64_t, std::uint64_t) { return std::string(".Zentavo.INI.12x-0.tmp"); });
+    place("of a name in an older pattern", kept, [](std::uint64_t, std::uint64_t) {
+        return std::string(".Zentavo.INI.4194305-0123456789abcdef.tmp");
+    });
+    place("of a name in the pattern before prints", kept, [](std::uint64_t inode, std::uint64_t) {
+        return ".Zentavo.INI.0000000000000001-" + TemporaryName(0).substr(13, 16) + "-" +
+               TemporaryName(inode).substr(13, 16) + ".tmp";
+    });
+    place("another file's", kept, [](std::uint64_t inode, std::uint64_t) {
+        return ".Other.INI." +
+               TemporaryName(7, Marks{inode}).substr(std::string(".Zentavo.INI.").size());
     });
     fs::create_directory(TemporaryName(8));
     kept.push_back(TemporaryName(8));
     if (::geteuid() == 0) {
-        place("another user's", kept, [](std::uint64_t inode) { return TemporaryName(9, inode); });
+        place("another user's", kept,
+              [](std::uint64_t inode, std::uint64_t) { return TemporaryName(9, Marks{inode}); });
         GiveAway(kept.back().c_str());
     }
     std::sort(kept.begin(), kept.end());

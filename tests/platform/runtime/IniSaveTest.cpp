@@ -1,19 +1,24 @@
 #include "platform/runtime/IniDisk.h"
+#include "platform/runtime/IniDiskSeams.h"
 
 #include "tests/platform/runtime/IniTestDirectory.h"
+#include "tests/support/RowsNotRunHere.h"
 
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/fs.h>
+#include <spawn.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -23,6 +28,8 @@
 
 // A save meets whatever another program does to the file between its read and its
 // replacement: the rewriter, which runs in exactly that span, does it here.
+extern char** environ;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -47,7 +54,7 @@ protected:
     }
 };
 
-std::string Saved(std::string&& current, std::size_t) {
+std::string Saved(std::string& current, std::size_t) {
     return current + "# saved\n";
 }
 
@@ -149,7 +156,7 @@ TEST_F(IniSaveTest, WhatOthersDoDuringTheSaveIsNeverLost) {
         }
         int passes = 0;
         const runtime::IniResult result =
-            SaveFile("Zentavo.INI", [&](std::string&& current, std::size_t) {
+            SaveFile("Zentavo.INI", [&](std::string& current, std::size_t) {
                 row.meanwhile(passes++);
                 return std::optional<std::string>(current + "# saved\n");
             });
@@ -166,7 +173,7 @@ TEST_F(IniSaveTest, RightsAndNamesOfTheOldFileAreKept) {
     WriteBytes("Zentavo.INI", Old);
     ASSERT_EQ(::chmod("Zentavo.INI", 0640), 0);
     const bool attributes = ::setxattr("Zentavo.INI", "user.note", "kept", 4, 0) == 0;
-    ASSERT_EQ(SaveFile("Zentavo.INI", [](std::string&&, std::size_t) { return New; }).problem,
+    ASSERT_EQ(SaveFile("Zentavo.INI", [](std::string&, std::size_t) { return New; }).problem,
               IniProblem::None);
     struct stat info {};
     ASSERT_EQ(::stat("Zentavo.INI", &info), 0);
@@ -180,7 +187,7 @@ TEST_F(IniSaveTest, RightsAndNamesOfTheOldFileAreKept) {
     // A second name would be parted from the file: neither is touched.
     fs::create_hard_link("Zentavo.INI", "second");
     const runtime::IniResult linked =
-        SaveFile("Zentavo.INI", [](std::string&&, std::size_t) { return Old; });
+        SaveFile("Zentavo.INI", [](std::string&, std::size_t) { return Old; });
     EXPECT_EQ(linked.problem, IniProblem::HardLinked);
     EXPECT_EQ(ReadFile("second"), New);
     EXPECT_EQ(fs::hard_link_count("Zentavo.INI"), 2u);
@@ -225,7 +232,7 @@ TEST_F(IniSaveTest, ASaveWaitsForTheLockOfAnother) {
             ::close(holder);
         });
         const runtime::IniResult result =
-            SaveFile("Zentavo.INI", [](std::string&&, std::size_t) { return New; });
+            SaveFile("Zentavo.INI", [](std::string&, std::size_t) { return New; });
         letGo.join();
         if (!row.released) {
             ::close(holder);
@@ -244,7 +251,7 @@ TEST_F(IniSaveTest, SavesSideBySideLoseNoLine) {
     std::vector<runtime::IniResult> results(Savers);
     for (int n = 0; n < Savers; ++n) {
         savers.emplace_back([n, &results] {
-            results[n] = SaveFile("Zentavo.INI", [n](std::string&& current, std::size_t) {
+            results[n] = SaveFile("Zentavo.INI", [n](std::string& current, std::size_t) {
                 return std::optional<std::string>(current + "saver" + std::to_string(n) + "=1\n");
             });
         });
@@ -262,7 +269,7 @@ TEST_F(IniSaveTest, SavesSideBySideLoseNoLine) {
 
 TEST_F(IniSaveTest, ContentPastTheReadLimitIsNeverWritten) {
     WriteBytes("Zentavo.INI", Old);
-    const runtime::IniResult result = SaveFile("Zentavo.INI", [](std::string&&, std::size_t limit) {
+    const runtime::IniResult result = SaveFile("Zentavo.INI", [](std::string&, std::size_t limit) {
         return std::optional<std::string>(std::string(limit + 1, 'x'));
     });
     EXPECT_EQ(result.problem, IniProblem::WouldGrowTooLarge);
@@ -345,9 +352,11 @@ TEST_F(IniSaveTest, ALastMomentChangeIsPutBackAndSavedFrom) {
          }},
     };
     // clang-format on
+    RowsNotRunHere notRun("they need root");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         if (row.needsRoot && ::geteuid() != 0) {
+            notRun.Add(row.name);
             continue;
         }
         for (const std::string& name : Listing()) {
@@ -363,6 +372,7 @@ TEST_F(IniSaveTest, ALastMomentChangeIsPutBackAndSavedFrom) {
         row.check();
         EXPECT_EQ(Temporaries(Listing()), std::vector<std::string>{});
     }
+    notRun.Report();
 }
 
 // Another file comes in at the last moment, and the directory then refuses to give it back
@@ -375,11 +385,19 @@ TEST_F(IniSaveTest, AFileThatCannotBePutBackIsKeptWhereTheResultSays) {
             fs::rename("theirs", "Zentavo.INI");
         }
     };
+    static const auto Freeze = [] {
+        if (::geteuid() == 0) {
+            SetFlag(".", FS_IMMUTABLE_FL, true);
+        } else {
+            ::chmod(".", 0555);
+        }
+    };
     struct Row {
         const char* name;
         void (*fault)(ExchangeStep);
         bool visible; // kept under "Zentavo.INI.kept-<time>", else under the temporary's name
         bool needsRoot;
+        std::string kept = "[Theirs]\nk=1\n";
     };
     const Row rows[] = {
         {"the directory turns unchangeable: kept under the temporary's name",
@@ -402,16 +420,43 @@ TEST_F(IniSaveTest, AFileThatCannotBePutBackIsKeptWhereTheResultSays) {
              }
          },
          true, true},
+        // The file read itself comes out changed: the name it is kept under gives its inode,
+        // but its print is no longer the one the name gives.
+        {"the file read turns private, then the directory unchangeable: kept under the "
+         "temporary's name",
+         [](ExchangeStep step) {
+             if (step == ExchangeStep::Exchange) {
+                 ::chmod("Zentavo.INI", 0600);
+             } else {
+                 Freeze();
+             }
+         },
+         false, false, Old},
+        {"a writer opens the file read, then the directory turns unchangeable: its line is kept "
+         "with it",
+         [](ExchangeStep step) {
+             if (step == ExchangeStep::Exchange) {
+                 // Its open waits until the save lets go of the lease.
+                 std::thread([] { Append("late=1\n"); }).detach();
+                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
+             } else {
+                 Freeze();
+             }
+         },
+         false, false, Old + "late=1\n"},
     };
+    RowsNotRunHere notRun("they need root");
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         if (row.needsRoot && ::geteuid() != 0) {
+            notRun.Add(row.name);
             continue;
         }
         for (const std::string& name : Listing()) {
             fs::remove_all(name);
         }
         WriteBytes("Zentavo.INI", Old);
+        ASSERT_EQ(::chmod("Zentavo.INI", 0644), 0);
         runtime::inidisk::SetExchangeHook(row.fault);
         const runtime::IniResult result = SaveFile("Zentavo.INI", Saved);
         runtime::inidisk::SetExchangeHook(nullptr);
@@ -424,13 +469,154 @@ TEST_F(IniSaveTest, AFileThatCannotBePutBackIsKeptWhereTheResultSays) {
         EXPECT_EQ(fs::path(result.detail).parent_path(), ".");
         EXPECT_EQ(kept.starts_with("Zentavo.INI.kept-"), row.visible) << kept;
         EXPECT_EQ(kept.ends_with(".tmp"), !row.visible) << kept;
-        EXPECT_EQ(ReadFile(kept), "[Theirs]\nk=1\n");
+        EXPECT_EQ(ReadFile(kept), row.kept);
         // The next save, and its clean-up, leave it where the warning said.
         EXPECT_EQ(SaveFile("Zentavo.INI", Saved).problem, IniProblem::None);
-        EXPECT_EQ(ReadFile(kept), "[Theirs]\nk=1\n");
+        EXPECT_EQ(ReadFile(kept), row.kept);
         std::vector<std::string> expected{kept, "Zentavo.INI"};
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(Listing(), expected);
+    }
+    notRun.Report();
+}
+
+// A program writes into the new file while it is in place, and the save then puts the old one
+// back: the new file is never dropped with that program's line in it, but kept beside the
+// file and named in the result, whatever else came in.
+TEST_F(IniSaveTest, ANewFileAnotherProgramWroteIntoIsKept) {
+    using runtime::inidisk::ExchangeStep;
+    struct Row {
+        const char* name;
+        void (*fault)(ExchangeStep);
+        std::string file;  // Zentavo.INI afterwards
+        std::string extra; // what the other program added to the new file
+    };
+    const Row rows[] = {
+        {"one writer opens the file read, another appends to the new file",
+         [](ExchangeStep step) {
+             if (step == ExchangeStep::Exchange) {
+                 std::thread([] { Append("one=1\n"); }).detach();
+                 std::this_thread::sleep_for(std::chrono::milliseconds(200));
+             } else {
+                 Append("two=1\n");
+             }
+         },
+         Old + "one=1\n", "two=1\n"},
+        {"an editor renames its file over it, a logger appends to the new file",
+         [](ExchangeStep step) {
+             if (step == ExchangeStep::Exchange) {
+                 WriteFile("theirs", "[Theirs]\nk=1\n");
+                 fs::rename("theirs", "Zentavo.INI");
+             } else {
+                 Append("logger=1\n");
+             }
+         },
+         "[Theirs]\nk=1\n", "logger=1\n"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const std::string& name : Listing()) {
+            fs::remove_all(name);
+        }
+        WriteBytes("Zentavo.INI", Old);
+        runtime::inidisk::SetExchangeHook(row.fault);
+        const runtime::IniResult result = SaveFile("Zentavo.INI", Saved);
+        runtime::inidisk::SetExchangeHook(nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50)); // the first writer's line
+        EXPECT_EQ(result.problem, IniProblem::WrittenDuringSave) << result.detail;
+        EXPECT_EQ(ReadFile("Zentavo.INI"), row.file);
+        const std::string kept = fs::path(result.detail).filename().string();
+        EXPECT_TRUE(kept.starts_with("Zentavo.INI.kept-")) << kept;
+        EXPECT_EQ(ReadFile(kept), Old + "# saved\n" + row.extra);
+        EXPECT_EQ(Temporaries(Listing()), std::vector<std::string>{});
+        // Nothing the next save does loses it.
+        EXPECT_EQ(SaveFile("Zentavo.INI", Saved).problem, IniProblem::None);
+        EXPECT_EQ(ReadFile(kept), Old + "# saved\n" + row.extra);
+    }
+}
+
+// Content that a save would write as it is leaves the file alone, whoever holds it open or
+// writes it meanwhile: no wait for a writer, no new inode, no time set.
+TEST_F(IniSaveTest, UnchangedContentIsNotWritten) {
+    WriteBytes("Zentavo.INI", Old);
+    const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, "Zentavo.INI", old, 0), 0);
+    const struct stat before = StatusOf("Zentavo.INI");
+    const int writer = ::open("Zentavo.INI", O_WRONLY | O_APPEND);
+    ASSERT_GE(writer, 0);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(
+        SaveFile("Zentavo.INI", [](std::string& current, std::size_t) { return current; }).problem,
+        IniProblem::None);
+    const auto took = std::chrono::steady_clock::now() - started;
+    std::printf("unchanged save with a writer holding the file: %lld us\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::microseconds>(took).count()));
+    const struct stat after = StatusOf("Zentavo.INI");
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, 1000000000);
+    EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+    // The writer's descriptor still reaches the file.
+    ASSERT_EQ(::write(writer, "late=1\n", 7), 7);
+    ::close(writer);
+    EXPECT_EQ(ReadFile("Zentavo.INI"), Old + "late=1\n");
+    EXPECT_EQ(Listing(), std::vector<std::string>{"Zentavo.INI"});
+}
+
+// Writers that follow flock(1)'s idiom open the file first and then wait for the lock: a save
+// that waited for them to close while it held the lock would wait for ever. In a loop, every
+// save completes and every line is kept; back to back, where the file is open nearly all the
+// time, a save may have to wait for the loop to pause (its times are printed, not checked).
+TEST_F(IniSaveTest, WritersOfTheFlockIdiomNeverWaitForTheSave) {
+    struct Row {
+        const char* name;
+        int lines;
+        const char* pause; // between two appends
+    };
+    const Row rows[] = {
+        {"a short pause between appends", 300, "sleep 0.005;"},
+        {"back to back", 1500, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteBytes("Zentavo.INI", Old);
+        const std::string script = "i=0; while [ $i -lt " + std::to_string(row.lines) +
+                                   " ]; do i=$((i+1)); ( flock 9; echo \"idiom$i=1\" >&9 ) "
+                                   "9>>Zentavo.INI; " +
+                                   row.pause + " done";
+        std::vector<std::string> args = {"/bin/sh", "-c", script};
+        std::vector<char*> argv;
+        for (std::string& arg : args) {
+            argv.push_back(arg.data());
+        }
+        argv.push_back(nullptr);
+        pid_t loop = -1;
+        ASSERT_EQ(::posix_spawn(&loop, "/bin/sh", nullptr, nullptr, argv.data(), environ), 0);
+        int saves = 0;
+        long long longest = 0;
+        for (int status = 0; ::waitpid(loop, &status, WNOHANG) == 0; ++saves) {
+            const auto started = std::chrono::steady_clock::now();
+            const runtime::IniResult result =
+                SaveFile("Zentavo.INI", [](std::string& current, std::size_t) {
+                    // Each save changes the file: it adds a line, or takes it away again.
+                    return current.ends_with("# saved\n") ? current.substr(0, current.size() - 8)
+                                                          : current + "# saved\n";
+                });
+            longest =
+                std::max<long long>(longest, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                 std::chrono::steady_clock::now() - started)
+                                                 .count());
+            EXPECT_EQ(result.problem, IniProblem::None) << "save " << saves;
+        }
+        std::printf("%s: %d saves beside %d locked appends; the longest took %lld ms\n", row.name,
+                    saves, row.lines, longest);
+        EXPECT_GT(saves, 0);
+        const std::string after = ReadFile("Zentavo.INI");
+        int lost = 0;
+        for (int n = 1; n <= row.lines; ++n) {
+            lost += after.find("idiom" + std::to_string(n) + "=1\n") == std::string::npos ? 1 : 0;
+        }
+        EXPECT_EQ(lost, 0) << after;
     }
 }
 

@@ -3,6 +3,7 @@
 //   ini_writer unnamed|named [once]
 // "named" writes through named temporaries only; "once" stops after one write.
 #include "platform/runtime/IniDisk.h"
+#include "platform/runtime/IniDiskSeams.h"
 #include "platform/runtime/IniEntries.h"
 #include "tests/platform/runtime/IniWriterEntries.h"
 

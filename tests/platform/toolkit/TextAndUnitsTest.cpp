@@ -1,6 +1,8 @@
 #include "platform/toolkit/DialogUnits.h"
 #include "platform/toolkit/Fonts.h"
+#include "platform/toolkit/Pictures.h"
 #include "platform/toolkit/Text1252.h"
+#include "tests/support/CLibraryLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +65,23 @@ TEST(Text1252, Utf8SettingShowsExactlyOrIsRefused) {
 TEST(Text1252, PictureFileNamesBecomeResourceNames) {
     EXPECT_EQ(toolkit::ResourcePath("Banner2.jpg"), QStringLiteral(":/BANNER2_JPG"));
     EXPECT_EQ(toolkit::ResourcePath("claculator.ico"), QStringLiteral(":/CLACULATOR_ICO"));
+}
+
+// Under Turkish or Azerbaijani casing the capital of "i" is "İ": a name cased by the locale's
+// rules names no resource ("CLEAR_iCO"), and the pictures vanish.
+TEST(Text1252, ResourceNamesAreTheSameInEveryLocale) {
+    for (const char* locale : {"tr_TR", "az_AZ"}) {
+        SCOPED_TRACE(locale);
+        const CLibraryLocale inLocale(locale);
+        if (!inLocale.Active()) {
+            GTEST_SKIP() << "no " << locale << " locale can be made here (localedef)";
+        }
+        EXPECT_EQ(toolkit::ResourcePath("clear.ico"), QStringLiteral(":/CLEAR_ICO"));
+        EXPECT_EQ(toolkit::ResourcePath("BRuleNo.ico"), QStringLiteral(":/BRULENO_ICO"));
+        EXPECT_EQ(toolkit::ResourcePath("greenpepper.ico"), QStringLiteral(":/GREENPEPPER_ICO"));
+        EXPECT_EQ(toolkit::PixelsResourcePath("claculator.ico", 2),
+                  QStringLiteral(":/CLACULATOR_ICO@2x"));
+    }
 }
 
 TEST(DialogUnits, QuarterCharacterAcrossEighthDownRounded) {

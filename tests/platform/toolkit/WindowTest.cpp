@@ -17,6 +17,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -143,11 +144,14 @@ TEST_F(WindowTest, ButtonPressedWhileTheFieldKeepsTheFocusStillStoresItFirst) {
 struct RejectRow {
     const char* name;
     const char* typed;
+    const char* why; // after the field's name
 };
 
 class WindowReject : public WindowTest, public ::testing::WithParamInterface<RejectRow> {};
 
-TEST_P(WindowReject, BadInputBeepsOnceKeepsTheOldValueAndDropsTheClick) {
+// The bound value keeps what it held; the field goes on showing what was typed, with the
+// reason beside it, and the press that took the focus reaches the handler, which decides.
+TEST_P(WindowReject, BadInputBeepsOnceKeepsTheOldValueShowsWhyAndStillPresses) {
     ASSERT_TRUE(amount.SetCents(4200));
     window.Display();
     window.Select(Amount);
@@ -157,23 +161,38 @@ TEST_P(WindowReject, BadInputBeepsOnceKeepsTheOldValueAndDropsTheClick) {
 
     EXPECT_EQ(alerts.Beeps(), (std::vector<std::pair<int, int>>{{150, 16}}));
     EXPECT_EQ(amount.Cents(), 4200);
-    EXPECT_EQ(Entry(Amount)->text(), QStringLiteral("42.00"));
-    EXPECT_TRUE(ControlEvents().empty()) << "neither the field nor the button was accepted";
+    EXPECT_EQ(Entry(Amount)->text(), QString::fromLatin1(GetParam().typed));
+    EXPECT_EQ(window.RefusedEntry(), Amount);
+    // The test window's fields have no names to put first.
+    EXPECT_EQ(window.Refusal(Amount).toStdString(), std::string(": ") + GetParam().why);
+    const auto* field = static_cast<toolkit::EntryControl*>(Entry(Amount));
+    ASSERT_NE(field->RefusalNote(), nullptr);
+    EXPECT_TRUE(field->RefusalNote()->isVisible());
+    EXPECT_TRUE(window.Handle()->rect().contains(field->RefusalNote()->geometry()));
+    EXPECT_EQ(ControlEvents(), (Seen{{Events::Accepted, Go}})) << "the press is not dropped";
     EXPECT_EQ(QApplication::focusWidget(), window.Control(Go))
         << "the focus went where it was sent";
 
-    // The next click is an ordinary one again.
+    // Left as it is, the refused text is not offered again: no second beep.
     QTest::mouseClick(window.Control(Go), Qt::LeftButton);
-    EXPECT_EQ(ControlEvents(), (Seen{{Events::Accepted, Go}}));
+    EXPECT_EQ(ControlEvents(), (Seen{{Events::Accepted, Go}, {Events::Accepted, Go}}));
+    EXPECT_EQ(alerts.Beeps().size(), 1u);
+    EXPECT_EQ(amount.Cents(), 4200);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, WindowReject,
-                         ::testing::Values(RejectRow{"letters", "abc"},
-                                           RejectRow{"decimal_comma_four_digits", "12,5000"},
-                                           RejectRow{"three_decimals", "1.005"},
-                                           RejectRow{"beyond_seven_digits", "100000"},
-                                           RejectRow{"beyond_seven_digits_negative", "-123456.78"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Rows, WindowReject,
+    ::testing::Values(
+        RejectRow{"letters", "abc", "abc is not a number this field can hold"},
+        RejectRow{"decimal_comma_four_digits", "12,5000",
+                  "12,5000 is not a number this field can hold"},
+        RejectRow{"three_decimals", "1.005",
+                  "1.005 reads two ways: type 1005 for the whole number"},
+        RejectRow{"beyond_seven_digits", "100000", "100000 is too large for this field"},
+        RejectRow{"beyond_seven_digits_negative", "-123456.78",
+                  "-123456.78 is too large for this field"},
+        RejectRow{"reads_two_ways", "1.500", "1.500 reads two ways: type 1500 or 1.5"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A field's colours as the user sees them: its text and background, and the colour of its
 // outermost pixels, where the mark of a refusal draws its border.
@@ -191,11 +210,13 @@ Looks LooksOf(QWidget* field) {
             shown.pixelColor(0, shown.height() / 2).rgb() & 0xFFFFFF};
 }
 
-constexpr Looks Marked = {toolkit_test::White, toolkit_test::Red, toolkit_test::White};
+// On a white field the mark's border is black: it stands out in light and shade.
+constexpr Looks Marked = {toolkit_test::White, toolkit_test::Red, 0x000000};
 
 // However the user leaves a field that refuses what was typed, the focus goes where they
-// sent it and the next typing lands there; the field shows the value it kept and stays
-// marked until the user comes back to it. Enter keeps the focus in the field.
+// sent it and the next typing lands there; the field goes on showing what was typed, marked,
+// until the user edits it. Coming back to it selects it, so typing replaces it. Enter keeps
+// the focus in the field.
 TEST_F(WindowTest, ARefusedFieldLetsTheFocusGoWhereItWasSentAndStaysMarked) {
     struct Row {
         const char* name;
@@ -237,16 +258,20 @@ TEST_F(WindowTest, ARefusedFieldLetsTheFocusGoWhereItWasSentAndStaysMarked) {
         window.Display();
         window.Select(Go);
         const Looks own = LooksOf(Entry(row.refusing));
-        const QString kept = Entry(row.refusing)->text();
+        const std::int64_t kept = (row.refusing == Amount ? amount : big).Cents();
         window.Select(row.refusing);
         QTest::keyClicks(Entry(row.refusing), QStringLiteral("1,2x"));
         row.leave(Entry(row.refusing));
         EXPECT_EQ(alerts.Beeps().size(), 1u);
-        EXPECT_EQ(Entry(row.refusing)->text(), kept);
+        EXPECT_EQ(Entry(row.refusing)->text(), QStringLiteral("1,2x"));
+        EXPECT_EQ((row.refusing == Amount ? amount : big).Cents(), kept);
         // Past the flash, once every event of the refusal is through.
         QTest::qWait(700);
         ASSERT_EQ(QApplication::focusWidget(), Entry(row.reached));
         EXPECT_EQ(LooksOf(Entry(row.refusing)), Marked);
+        window.Display();
+        EXPECT_EQ(Entry(row.refusing)->text(), QStringLiteral("1,2x"))
+            << "a redisplay that answers no button leaves it";
 
         // What is typed next goes where the focus went, and replaces what it shows.
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("5"));
@@ -255,20 +280,23 @@ TEST_F(WindowTest, ARefusedFieldLetsTheFocusGoWhereItWasSentAndStaysMarked) {
         } else {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
             EXPECT_EQ(LooksOf(Entry(row.refusing)), Marked) << "the mark stays";
-            // Given the focus again, the field is its own again, its kept value selected.
+            // Given the focus again, it is still marked, its refused text selected.
             QTest::mouseClick(Entry(row.refusing), Qt::LeftButton);
-            EXPECT_EQ(Entry(row.refusing)->selectedText(), kept);
+            EXPECT_EQ(Entry(row.refusing)->selectedText(), QStringLiteral("1,2x"));
+            EXPECT_EQ(window.RefusedEntry(), row.refusing);
+            QTest::keyClicks(Entry(row.refusing), QStringLiteral("5"));
         }
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ((row.reached == Amount ? amount : big).Cents(), 500);
-        EXPECT_EQ(Entry(row.refusing)->text(), row.reached == row.refusing ? "5.00" : kept);
+        EXPECT_EQ((row.refusing == Amount ? amount : big).Cents(), 500);
+        EXPECT_EQ(Entry(row.refusing)->text(), QStringLiteral("5.00"));
         EXPECT_EQ(alerts.Beeps().size(), 1u);
         EXPECT_EQ(LooksOf(Entry(row.refusing)), own);
+        EXPECT_EQ(window.RefusedEntry(), 0);
     }
 }
 
-// Only the press that took the focus from the refusing field is dropped: one that follows
-// a refusal by Tab, before anything else has run (input that was waiting), is a press.
+// A press right after a refusal by Tab, before anything else has run (input that was
+// waiting), is a press like any other.
 TEST_F(WindowTest, APressRightAfterARefusalByTabIsAnOrdinaryPress) {
     window.Select(Amount);
     QTest::keyClicks(Entry(Amount), QStringLiteral("x"));
@@ -280,9 +308,11 @@ TEST_F(WindowTest, APressRightAfterARefusalByTabIsAnOrdinaryPress) {
     EXPECT_EQ(alerts.Beeps().size(), 1u);
 }
 
-// The mark belongs to the value the field kept: another value the program shows in the field
-// takes it off; showing the same one again does not, nor does a dark desktop change it.
-TEST_F(WindowTest, TheMarkGoesWithTheValueTheFieldKept) {
+// The mark belongs to the refused text: a redisplay of the same values leaves it, nor does a
+// dark desktop change it; a value the program shows in answer to a button takes it off.
+// Ctrl+Z takes the refused text back to what the field showed before, which is the user's
+// edit and so takes the mark off too.
+TEST_F(WindowTest, TheMarkGoesWithTheRefusedText) {
     ASSERT_TRUE(amount.SetCents(4200));
     window.Display();
     window.Select(Go);
@@ -298,9 +328,29 @@ TEST_F(WindowTest, TheMarkGoesWithTheValueTheFieldKept) {
         QCoreApplication::processEvents();
         EXPECT_EQ(LooksOf(Entry(Amount)), Marked) << "on a dark desktop";
     }
-    ASSERT_TRUE(amount.SetCents(100));
-    window.Display();
+    window.Select(Amount);
+    QTest::keyClick(Entry(Amount), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Entry(Amount)->text(), QStringLiteral("42.00"));
+    EXPECT_NE(LooksOf(Entry(Amount)), Marked) << "undone";
+    EXPECT_EQ(window.RefusedEntry(), 0);
+    QTest::keyClick(Entry(Amount), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Entry(Amount)->text(), QStringLiteral("x")) << "redone";
+    QTest::keyClick(Entry(Amount), Qt::Key_Tab);
+    EXPECT_EQ(LooksOf(Entry(Amount)), Marked) << "refused again";
+
+    // The program's answer to a button puts a value in its place.
+    answer = [this](int ev) {
+        if (ev == Events::Accepted && window.Field() == Go) {
+            EXPECT_TRUE(amount.SetCents(100));
+            window.Display();
+        }
+        return Level::Benign;
+    };
+    QTest::mouseClick(window.Control(Go), Qt::LeftButton);
+    EXPECT_EQ(Entry(Amount)->text(), QStringLiteral("1.00"));
+    QTest::qWait(700);
     EXPECT_EQ(LooksOf(Entry(Amount)), own) << "another value shown";
+    EXPECT_EQ(window.RefusedEntry(), 0);
 }
 
 // Every way the focus can reach a field leaves its whole value selected, so that what is
@@ -389,7 +439,9 @@ TEST_F(WindowTest, EveryFocusRouteSelectsTheWholeValue) {
         window.Display();
         route.reach();
         ASSERT_TRUE(Entry(Amount)->hasFocus());
-        EXPECT_EQ(Entry(Amount)->selectedText(), QStringLiteral("42.00"));
+        // A refused text stays in the field, as whole a choice as the value.
+        EXPECT_EQ(Entry(Amount)->selectedText(),
+                  window.RefusedEntry() == Amount ? QStringLiteral("x") : QStringLiteral("42.00"));
         QTest::keyClicks(Entry(Amount), QStringLiteral("150"));
         QTest::keyClick(Entry(Amount), Qt::Key_Tab);
         EXPECT_EQ(amount.Cents(), 15000);
@@ -597,7 +649,11 @@ TEST_F(WindowTest, TextBroughtByTheMouseIsTheWholeValue) {
             route.bring(QString::fromLatin1(row.text));
             QCoreApplication::processEvents();
             EXPECT_EQ(amount.Cents(), row.stored);
-            EXPECT_EQ(Entry(Amount)->text(), QString::fromStdString(amount.ToString()));
+            // Refused, what the mouse brought stays in sight.
+            EXPECT_EQ(Entry(Amount)->text(), row.beeps == 0
+                                                 ? QString::fromStdString(amount.ToString())
+                                                 : QString::fromLatin1(row.text));
+            EXPECT_EQ(window.RefusedEntry(), row.beeps == 0 ? 0 : Amount);
             EXPECT_EQ(alerts.Beeps().size(), row.beeps);
             EXPECT_EQ(ControlEvents(),
                       (row.beeps == 0 ? Seen{{Events::Accepted, Amount}} : Seen{}));
@@ -713,6 +769,64 @@ TEST_F(WindowTest, InputLongerThanAFieldHoldsIsRefusedWhole) {
     QTest::keyClicks(Entry(Amount), QStringLiteral("5"));
     EXPECT_EQ(Entry(Amount)->text().size(), toolkit::EntryControl::LongestText);
     EXPECT_EQ(alerts.Beeps().size(), 1u);
+}
+
+// A paste or drop far longer than any field takes is refused at once, by its size, with the
+// one warning beep, however it comes; the field keeps its value and nothing is accepted.
+TEST_F(WindowTest, ATextFarLongerThanAFieldTakesIsRefusedByItsSize) {
+    const QString huge(8 * 1024 * 1024, QLatin1Char('5'));
+    struct Route {
+        const char* name;
+        std::function<void(QWidget* field)> bring;
+    };
+    const Route routes[] = {
+        {"ctrl+v",
+         [&huge](QWidget* field) {
+             QApplication::clipboard()->setText(huge);
+             QTest::keySequence(field, QKeySequence::Paste);
+         }},
+        {"context menu paste",
+         [&huge](QWidget* field) {
+             QApplication::clipboard()->setText(huge);
+             QContextMenuEvent event(QContextMenuEvent::Mouse, field->rect().center(),
+                                     field->mapToGlobal(field->rect().center()));
+             QApplication::sendEvent(field, &event);
+             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+             ASSERT_NE(menu, nullptr);
+             const auto actions = menu->actions();
+             const auto paste = std::find_if(actions.begin(), actions.end(), [](const QAction* a) {
+                 return a->text().startsWith(QStringLiteral("&Paste"));
+             });
+             ASSERT_NE(paste, actions.end());
+             menu->close();
+             (*paste)->trigger();
+         }},
+        {"drop",
+         [&huge](QWidget* field) {
+             QMimeData data;
+             data.setText(huge);
+             const QPointF at(field->rect().center());
+             QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+             QApplication::sendEvent(field, &enter);
+             QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+             QApplication::sendEvent(field, &dropped);
+         }},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        alerts.Clear();
+        seen.clear();
+        ASSERT_TRUE(amount.SetCents(4200));
+        window.Display();
+        window.Select(Amount);
+        route.bring(Entry(Amount));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Entry(Amount)->text(), QStringLiteral("42.00"));
+        EXPECT_EQ(amount.Cents(), 4200);
+        EXPECT_EQ(alerts.Beeps(), (std::vector<std::pair<int, int>>(1, {150, 16})));
+        EXPECT_EQ(ControlEvents(), Seen{});
+    }
+    QApplication::clipboard()->clear();
 }
 
 TEST_F(WindowTest, TakingTheWindowDownWithTypingInAFieldStoresAndBeepsNothing) {
@@ -857,6 +971,41 @@ TEST_F(WindowTest, TimerTicksOnlyWhileThePointerIsInTheWindow) {
     pointAt(QPoint(9, 3));
     EXPECT_TRUE(QTest::qWaitFor([&] { return ticks() >= afterLeaving + 3; }, 5000)) << "back";
     EXPECT_EQ(window.PointerPosition(), QPoint(9, 3));
+    window.SetTimer(0);
+}
+
+// Paused, the timer keeps its period and sends nothing, though the pointer is inside;
+// resumed, it ticks again. A resume asked for over and over (on every pointer move) does not
+// keep putting the next tick off.
+TEST_F(WindowTest, PausedTimerSendsNoTicksAndKeepsItsPeriod) {
+    QCursor::setPos(window.Handle()->mapToGlobal(QPoint(5, 7)));
+    QCoreApplication::processEvents();
+    auto ticks = [this] {
+        return std::count(seen.begin(), seen.end(),
+                          std::make_pair(Events::Timer, toolkit::WindowId));
+    };
+    window.SetTimer(1);
+    EXPECT_FALSE(window.TimerPaused());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ticks() >= 3; }, 5000)) << "running";
+
+    window.PauseTimer(true);
+    QCoreApplication::processEvents();
+    const auto paused = ticks();
+    window.SetTimer(2); // a new period starts nothing while paused
+    QTest::qWait(300);
+    EXPECT_EQ(ticks(), paused) << "paused";
+    EXPECT_TRUE(window.TimerPaused());
+    EXPECT_EQ(window.Timer(), 2);
+
+    window.SetTimer(1);
+    QElapsedTimer asking;
+    asking.start();
+    while (ticks() < paused + 3 && asking.elapsed() < 5000) {
+        window.PauseTimer(false);
+        QTest::qWait(3);
+    }
+    EXPECT_GE(ticks(), paused + 3) << "resumed";
+    EXPECT_FALSE(window.TimerPaused());
     window.SetTimer(0);
 }
 
