@@ -11,14 +11,6 @@ constexpr int LargestDigits = 18;
 
 Decimal::Decimal(int digits) noexcept : digits_(std::clamp(digits, 1, LargestDigits)) {}
 
-std::int64_t Decimal::MaxCents() const noexcept {
-    std::int64_t limit = 1;
-    for (int i = 0; i < digits_; ++i) {
-        limit *= 10;
-    }
-    return limit - 1;
-}
-
 bool Decimal::Fits(std::int64_t cents) const noexcept {
     const std::int64_t limit = MaxCents();
     return cents >= -limit && cents <= limit;

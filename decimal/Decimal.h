@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,7 +28,7 @@ public:
     int Digits() const noexcept { return digits_; }
     std::int64_t Cents() const noexcept { return cents_; }
     // Largest magnitude this value can hold, in hundredths: 10^digits - 1.
-    std::int64_t MaxCents() const noexcept;
+    std::int64_t MaxCents() const noexcept { return LargestOf[digits_]; }
     bool Fits(std::int64_t cents) const noexcept;
     // Stores `cents` as a normal value and returns true, or leaves the value (and its mark)
     // as it was and returns false.
@@ -46,6 +48,17 @@ public:
     std::string ToString(std::string_view decimalMark = ".") const;
 
 private:
+    // 10^n - 1 for n digits, looked up: a price list asks for it for every figure it reads.
+    static constexpr auto LargestOf = [] {
+        std::array<std::int64_t, 19> largest{};
+        std::int64_t power = 1;
+        for (std::size_t n = 1; n < largest.size(); ++n) {
+            power *= 10;
+            largest[n] = power - 1;
+        }
+        return largest;
+    }();
+
     int digits_;
     std::int64_t cents_ = 0;
     bool overflowed_ = false;
