@@ -17,6 +17,10 @@ public:
     explicit ByteSink(std::ostream& stream);
 
     void Append(std::string_view bytes) {
+        // An empty view may hold no pointer at all, which memcpy must not be given.
+        if (bytes.empty()) {
+            return;
+        }
         if (used_ + bytes.size() > Capacity) {
             Drain();
             if (bytes.size() > Capacity) {
