@@ -6,8 +6,10 @@
 
 #include <QLocale>
 
+#include <cstdlib>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -15,10 +17,33 @@ using pricelist::Role;
 
 constexpr int Refused = 1;
 
-// The locale named, or the window's own when none is; std::nullopt for a name no locale has.
+// The name of the locale that numbers follow: LC_ALL, LC_NUMERIC, then LANG, as the window's
+// QLocale() takes its numbers. QLocale() itself is named after LC_MESSAGES, so its name and
+// language say nothing about its numbers ("C" with German numbers, say).
+std::string NumericLocaleName() {
+    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') {
+            return value;
+        }
+    }
+    return "C";
+}
+
+// The locale named, or the environment's when none is; std::nullopt for a name no locale has.
 std::optional<QLocale> LocaleNamed(const std::optional<std::string>& name) {
     if (!name) {
-        return QLocale();
+        const std::string environment = NumericLocaleName();
+        const std::string_view language(environment.data(),
+                                        environment.find_first_of("._@") == std::string::npos
+                                            ? environment.size()
+                                            : environment.find_first_of("._@"));
+        if (language == "C" || language == "POSIX") {
+            return QLocale::c();
+        }
+        // Choice: a name no locale has gives C's numbers, as it does in the window.
+        const QLocale locale(QString::fromStdString(environment));
+        return locale.language() == QLocale::C ? QLocale::c() : locale;
     }
     if (*name == "C" || *name == "POSIX") {
         return QLocale::c();
