@@ -1,4 +1,5 @@
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/SpawnProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,8 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 // The real program asked for one calculation as a shop owner asks in a terminal: no display,
 // no window system, a locale from the environment or the command line.
@@ -30,58 +27,22 @@ std::string ReadFile(const std::string& name) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The caller's environment without what picks a display or a locale, plus `extra`.
-std::vector<std::string> Environment(const std::vector<std::string>& extra) {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string variable = *entry;
-        const bool dropped =
-            variable.starts_with("DISPLAY=") || variable.starts_with("WAYLAND_DISPLAY=") ||
-            variable.starts_with("QT_QPA_PLATFORM=") || variable.starts_with("LANG=") ||
-            variable.starts_with("LC_") || variable.starts_with("LANGUAGE=");
-        if (!dropped) {
-            environment.push_back(variable);
-        }
-    }
-    environment.insert(environment.end(), extra.begin(), extra.end());
-    return environment;
-}
-
-// Runs the program with `arguments`; its standard output goes to `stdoutTo` (a file name)
-// or, when `stdoutFd` is not -1, to that descriptor.
+// Runs the program with `arguments` in the caller's environment without what picks a display
+// or a locale, plus `extra`; its standard output goes to `stdoutTo` (a file name) or, when
+// `stdoutFd` is not -1, to that descriptor.
 Ran RunProgram(std::vector<std::string> arguments, const std::vector<std::string>& extra = {},
                const std::string& stdoutTo = "stdout.txt", int stdoutFd = -1) {
-    std::vector<std::string> environment = Environment(extra);
-    std::vector<char*> envp;
-    for (std::string& variable : environment) {
-        envp.push_back(variable.data());
-    }
-    envp.push_back(nullptr);
-    std::string program = ZENTAVO_PROGRAM;
-    std::vector<char*> argv = {program.data()};
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (stdoutFd >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, stdoutTo.c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    }
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "stderr.txt",
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
+    const std::vector<std::string_view> dropped = {
+        "DISPLAY=", "WAYLAND_DISPLAY=", "QT_QPA_PLATFORM=", "LANG=", "LC_", "LANGUAGE="};
+    const pid_t pid = spawn_test::Spawn(ZENTAVO_PROGRAM, std::move(arguments),
+                                        spawn_test::EnvironmentWithout(dropped, extra),
+                                        {.out = stdoutTo, .outFd = stdoutFd});
     Ran ran;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+    if (pid != -1) {
         int status = 0;
         waitpid(pid, &status, 0);
         ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    posix_spawn_file_actions_destroy(&actions);
     ran.out = stdoutFd >= 0 || stdoutTo != "stdout.txt" ? "" : ReadFile("stdout.txt");
     ran.err = ReadFile("stderr.txt");
     return ran;

@@ -1,4 +1,5 @@
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/SpawnProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 // The real program, started in a scratch directory as a user starts it: its settings file
 // must be written on every way it ends, and a run without a display must end plainly.
@@ -34,37 +31,10 @@ const std::string WrittenBack =
 // The program with the caller's environment, minus what picks the display, plus `extra`,
 // given `arguments`.
 pid_t Start(const std::vector<std::string>& extra, std::vector<std::string> arguments = {}) {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        const std::string variable = *entry;
-        if (variable.rfind("QT_QPA_PLATFORM=", 0) != 0 && variable.rfind("DISPLAY=", 0) != 0 &&
-            variable.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
-            variable.rfind("XDG_SESSION_TYPE=", 0) != 0) {
-            environment.push_back(variable);
-        }
-    }
-    environment.insert(environment.end(), extra.begin(), extra.end());
-    std::vector<char*> envp;
-    for (std::string& variable : environment) {
-        envp.push_back(variable.data());
-    }
-    envp.push_back(nullptr);
-    std::string program = ZENTAVO_PROGRAM;
-    std::vector<char*> argv = {program.data()};
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "stderr.txt",
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? pid : -1;
+    return spawn_test::Spawn(
+        ZENTAVO_PROGRAM, std::move(arguments),
+        spawn_test::EnvironmentWithout(
+            {"QT_QPA_PLATFORM=", "DISPLAY=", "WAYLAND_DISPLAY=", "XDG_SESSION_TYPE="}, extra));
 }
 
 // The program's wait status, or nothing when it is still running after the hang guard.

@@ -1,4 +1,5 @@
 #include "tests/support/ScratchDirectory.h"
+#include "tests/support/SpawnProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,9 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 // The real program working a list: what an interrupt leaves, and a list through a pipe.
 namespace {
@@ -31,21 +29,10 @@ std::string ReadFile(const std::string& name) {
 // The program with `arguments`, its standard input from `input` (a file name, a FIFO too)
 // and its standard output and error into files.
 pid_t Start(std::vector<std::string> arguments, const std::string& input) {
-    std::string program = ZENTAVO_PROGRAM;
-    std::vector<char*> argv = {program.data()};
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, "stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    EXPECT_EQ(spawned, 0);
+    const pid_t pid =
+        spawn_test::Spawn(ZENTAVO_PROGRAM, std::move(arguments), spawn_test::EnvironmentWithout({}),
+                          {.in = input, .out = "stdout.txt"});
+    EXPECT_NE(pid, -1);
     return pid;
 }
 
